@@ -1,0 +1,60 @@
+#include "console/console.hpp"
+
+#include <utility>
+#include <vector>
+
+namespace varlock {
+
+bool IsPrintable(char32_t ch) {
+  if (ch < 0x20 || ch == 0x7F) return false;
+  if (ch >= 0x80 && ch < 0xA0) return false;               // C1 controls
+  if (ch >= 0xD800 && ch < 0xE000) return false;           // surrogates
+  return ch <= 0x10FFFF && ch != 0xFFFE && ch != 0xFFFF;   // non-characters
+}
+
+Key Console::NextKey() {
+  const Key key = input_.NextKey(screen_);
+  if (key.end_of_input) End(1, "varlock: end of input, no more keys to read");
+  return key;
+}
+
+char32_t Console::ReadKey() { return NextKey().ch; }
+
+std::string Console::ReadLine() {
+  // The line is redrawn from the screen as it stood before the first key, so
+  // that Backspace and Esc also undo a wrap or a scroll of the area.
+  const Screen before = screen_;
+  std::vector<char32_t> line;
+  const auto redraw = [&] {
+    screen_ = before;
+    for (char32_t ch : line) screen_.Write(ch);
+  };
+  for (;;) {
+    const char32_t ch = NextKey().ch;
+    if (ch == kEnterKey || ch == U'\n') {
+      screen_.LineEnd();
+      break;
+    }
+    if (ch == kBackspaceKey || ch == 0x7F) {
+      if (!line.empty()) {
+        line.pop_back();
+        redraw();
+      }
+    } else if (ch == kEscapeKey) {
+      if (!line.empty()) {
+        line.clear();
+        redraw();
+      }
+    } else if (IsPrintable(ch) && line.size() < kMaxLineLength) {
+      line.push_back(ch);
+      screen_.Write(ch);
+    }
+  }
+  std::string text;
+  for (char32_t ch : line) text += EncodeUtf8(ch);
+  return text;
+}
+
+void Console::End(int status, std::string message) { throw ProgramEnd{status, std::move(message)}; }
+
+}  // namespace varlock

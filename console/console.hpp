@@ -1,0 +1,81 @@
+// The text console that the program draws on and reads from: the operations
+// of an 80 x 25 colour text screen with key and line input. It keeps the
+// screen in memory; a KeyInput behind it shows that screen and yields keys.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.hpp"
+
+namespace varlock {
+
+// Control characters that keys yield; every other key yields its character,
+// or nothing (ch == 0) for a key such as an arrow or a function key.
+inline constexpr char32_t kBackspaceKey = U'\b';
+inline constexpr char32_t kEnterKey = U'\r';
+inline constexpr char32_t kEscapeKey = U'\x1B';
+
+struct Key {
+  char32_t ch = 0;
+  bool end_of_input = false;
+};
+
+// Where keys come from: the real terminal, or a script in tests. Before it
+// waits for a key it shows `screen` to the user, if it has a display.
+class KeyInput {
+ public:
+  virtual ~KeyInput() = default;
+  virtual Key NextKey(const Screen& screen) = 0;
+};
+
+// Thrown by Console::End and caught by the top of the program only.
+struct ProgramEnd {
+  int status;
+  std::string message;  // for stderr, once the terminal is restored; may be empty
+};
+
+class Console {
+ public:
+  static constexpr std::size_t kMaxLineLength = 255;
+
+  explicit Console(KeyInput& input) : input_(input) {}
+
+  void SelectArea(int first_row, int last_row) { screen_.SetArea(first_row, last_row); }
+  void Clear() { screen_.Clear(); }
+  void SetTextColour(int colour, bool blink = false) { screen_.SetTextColour(colour, blink); }
+  void SetBackground(int colour) { screen_.SetBackground(colour); }
+  void MoveTo(int column, int row) { screen_.MoveTo(column, row); }
+  void Write(std::string_view text) { screen_.Write(text); }
+  void WriteLine(std::string_view text = {}) {
+    screen_.Write(text);
+    screen_.LineEnd();
+  }
+  void WriteFixed(double value, int width, int decimals) {
+    screen_.WriteFixed(value, width, decimals);
+  }
+
+  // One key without echo: its character, or 0 for a key that yields none.
+  char32_t ReadKey();
+  // One edited line with echo: printable characters are added and shown,
+  // Backspace removes the last one, Esc the whole line; Enter ends the line
+  // and echoes a line end. Returns the line as UTF-8.
+  std::string ReadLine();
+
+  // Ends the program with `status`; never returns.
+  [[noreturn]] void End(int status, std::string message = {});
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+ private:
+  Key NextKey();
+
+  KeyInput& input_;
+  Screen screen_;
+};
+
+// A character that the line editor takes into a line.
+bool IsPrintable(char32_t ch);
+
+}  // namespace varlock
