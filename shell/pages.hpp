@@ -1,0 +1,15 @@
+// The title page and the four notes pages shown before each design.
+#pragma once
+
+#include "console/console.hpp"
+
+namespace varlock {
+
+// Draws the title page and waits for E (return), R (the notes, then return)
+// or Q (Quit).
+void ShowTitlePage(Console& console);
+
+// The four notes pages in order; returns after E on the last, Q quits.
+void ShowNotes(Console& console);
+
+}  // namespace varlock
