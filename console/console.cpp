@@ -55,6 +55,16 @@ std::string Console::ReadLine() {
   return text;
 }
 
+char ReadChoice(Console& console, std::string_view accepted) {
+  for (;;) {
+    char32_t ch = console.ReadKey();
+    if (ch >= U'a' && ch <= U'z') ch -= U'a' - U'A';
+    if (ch != 0 && ch < 0x80 && accepted.find(static_cast<char>(ch)) != std::string_view::npos) {
+      return static_cast<char>(ch);
+    }
+  }
+}
+
 void Console::End(int status, std::string message) { throw ProgramEnd{status, std::move(message)}; }
 
 }  // namespace varlock

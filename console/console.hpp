@@ -78,4 +78,9 @@ class Console {
 // A character that the line editor takes into a line.
 bool IsPrintable(char32_t ch);
 
+// Reads keys without echo, upper-casing letters, until one of `accepted`
+// (upper-case letters and digits) arrives, and returns it. Every other key,
+// and every key without a character, is ignored.
+char ReadChoice(Console& console, std::string_view accepted);
+
 }  // namespace varlock

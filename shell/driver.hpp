@@ -9,6 +9,10 @@ namespace varlock {
 // status 0; never returns.
 [[noreturn]] void Quit(Console& console);
 
+// Runs designs one after another from the title page; leaves only by
+// ProgramEnd, thrown when the program ends.
+[[noreturn]] void RunDesignCycle(Console& console);
+
 // Runs the program on `console` from the title page until it ends; returns
 // the exit status (0 after Quit, 1 when the keys run out).
 int RunVarlock(Console& console);
