@@ -11,6 +11,12 @@
 
 namespace varlock {
 
+// A key script from a string literal, embedded U'\0' keys included.
+template <std::size_t N>
+std::u32string KeyScript(const char32_t (&keys)[N]) {
+  return std::u32string(keys, N - 1);
+}
+
 class ScriptedKeys : public KeyInput {
  public:
   // One key per character; U'\0' stands for a key that yields no character.

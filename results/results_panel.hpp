@@ -1,0 +1,29 @@
+// The results panel below the inputs: labels with units, eighteen value
+// fields, and the warning line.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "entry/design_parameters.hpp"
+#include "model/design_results.hpp"
+
+namespace varlock {
+
+// Label lines of panel rows 2 to 11 (panel row 1 stays empty).
+extern const std::array<std::string_view, 10> kResultsLabelLines;
+
+inline constexpr std::string_view kWireWarning =
+    " Check size of wire on coil. If too large, reduce size of coil former.";
+inline constexpr std::string_view kInvalidWarning =
+    " RESULTS INVALID. Reduce antenna size or reduce frequency.";
+
+// Clears the panel and writes its labels, with blank value fields.
+void DrawResultsLabels(Console& console);
+
+// Writes the eighteen values of `results` into their fields and rebuilds the
+// warning line; ends with the warning line as the current area.
+void ShowResults(Console& console, const DesignParameters& design, const DesignResults& results);
+
+}  // namespace varlock
