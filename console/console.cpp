@@ -7,9 +7,9 @@ namespace varlock {
 
 bool IsPrintable(char32_t ch) {
   if (ch < 0x20 || ch == 0x7F) return false;
-  if (ch >= 0x80 && ch < 0xA0) return false;               // C1 controls
-  if (ch >= 0xD800 && ch < 0xE000) return false;           // surrogates
-  return ch <= 0x10FFFF && ch != 0xFFFE && ch != 0xFFFF;   // non-characters
+  if (ch >= 0x80 && ch < 0xA0) return false;              // C1 controls
+  if (ch >= 0xD800 && ch < 0xE000) return false;          // surrogates
+  return ch <= 0x10FFFF && ch != 0xFFFE && ch != 0xFFFF;  // non-characters
 }
 
 Key Console::NextKey() {
@@ -18,7 +18,9 @@ Key Console::NextKey() {
   return key;
 }
 
-char32_t Console::ReadKey() { return NextKey().ch; }
+char32_t Console::ReadKey() {
+  return NextKey().ch;
+}
 
 std::string Console::ReadLine() {
   // The line is redrawn from the screen as it stood before the first key, so
@@ -65,6 +67,8 @@ char ReadChoice(Console& console, std::string_view accepted) {
   }
 }
 
-void Console::End(int status, std::string message) { throw ProgramEnd{status, std::move(message)}; }
+void Console::End(int status, std::string message) {
+  throw ProgramEnd{status, std::move(message)};
+}
 
 }  // namespace varlock

@@ -12,9 +12,9 @@
 namespace varlock {
 
 struct FieldPlace {
-  int column;       // first cell of the field, counted within the current area
-  int row;          // row within the current area
-  int width;        // cells of the field
+  int column;  // first cell of the field, counted within the current area
+  int row;     // row within the current area
+  int width;   // cells of the field
   int decimals;
   int last_column;  // the value may run on to here, and no further
 };

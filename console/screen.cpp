@@ -81,8 +81,7 @@ std::string FormatFixed(double value, int width, int decimals) {
     std::snprintf(digits.data(), digits.size(), "%.*f", decimals, value);
     digits.resize(static_cast<std::size_t>(size));
     // -0.04 to one decimal is a zero, not a negative number.
-    if (digits.front() == '-' &&
-        digits.find_first_not_of("-0.") == std::string::npos) {
+    if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string::npos) {
       digits.erase(0, 1);
     }
   }
@@ -99,7 +98,9 @@ void Screen::SetArea(int first_row, int last_row) {
   row_ = first_row_;
 }
 
-Cell Screen::Blank() const { return Cell{U' ', text_, background_, blink_}; }
+Cell Screen::Blank() const {
+  return Cell{U' ', text_, background_, blink_};
+}
 
 void Screen::Clear() {
   const Cell blank = Blank();
@@ -117,7 +118,9 @@ void Screen::SetTextColour(int colour, bool blink) {
   blink_ = blink;
 }
 
-void Screen::SetBackground(int colour) { background_ = static_cast<std::uint8_t>(colour & 0x07); }
+void Screen::SetBackground(int colour) {
+  background_ = static_cast<std::uint8_t>(colour & 0x07);
+}
 
 void Screen::MoveTo(int column, int row) {
   column_ = std::clamp(column, 1, kColumns);

@@ -32,7 +32,7 @@ enum Colour : std::uint8_t {
 
 struct Cell {
   char32_t ch = U' ';
-  std::uint8_t text = kLightGrey;  // 0-15
+  std::uint8_t text = kLightGrey;    // 0-15
   std::uint8_t background = kBlack;  // 0-7
   bool blink = false;
 

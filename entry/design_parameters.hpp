@@ -8,20 +8,20 @@
 namespace varlock {
 
 struct DesignParameters {
-  double TopLength = 0;       // T: overall length of the horizontal top, metres
-  double TopHeight = 0;       // H: average height of the top above ground, metres
-  double FeederLength = 0;    // V: feeder plus ground connection, metres
-  double WireDiameter = 0;    // J: antenna and feeder wire, millimetres
-  double FeederSpacing = 0;   // U: between the two feeder wires, millimetres
-  double RadialCount = 0;     // N: number of radial wires, never rounded
-  double RadialLength = 0;    // L: average radial length, metres
-  double RadialDiameter = 0;  // D: radial wire, millimetres
-  double BurialDepth = 0;     // B: depth of the radials, millimetres
-  int SoilType = 0;           // S: 1 (very good) to 5 (very poor)
-  double FormerLength = 0;    // C: coil former, millimetres
-  double FormerDiameter = 0;  // W: external diameter of the former, millimetres
-  double Frequency = 0;       // F: entered in kilohertz, held in megahertz
-  double TxPower = 0;         // P: transmitter output, watts
+  double TopLength = 0;         // T: overall length of the horizontal top, metres
+  double TopHeight = 0;         // H: average height of the top above ground, metres
+  double FeederLength = 0;      // V: feeder plus ground connection, metres
+  double WireDiameter = 0;      // J: antenna and feeder wire, millimetres
+  double FeederSpacing = 0;     // U: between the two feeder wires, millimetres
+  double RadialCount = 0;       // N: number of radial wires, never rounded
+  double RadialLength = 0;      // L: average radial length, metres
+  double RadialDiameter = 0;    // D: radial wire, millimetres
+  double BurialDepth = 0;       // B: depth of the radials, millimetres
+  int SoilType = 0;             // S: 1 (very good) to 5 (very poor)
+  double FormerLength = 0;      // C: coil former, millimetres
+  double FormerDiameter = 0;    // W: external diameter of the former, millimetres
+  double Frequency = 0;         // F: entered in kilohertz, held in megahertz
+  double TxPower = 0;           // P: transmitter output, watts
   double SoilResistivity = 0;   // ohm-metres, from the soil type
   double SoilPermittivity = 0;  // relative, from the soil type
 };

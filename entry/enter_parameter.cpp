@@ -43,8 +43,8 @@ std::string Shortened(std::string_view run, std::size_t room) {
 }
 
 void ShowMistake(Console& console, NumberStatus status, std::string_view run) {
-  const std::string_view what = status == NumberStatus::TooLarge ? " Too large a number: "
-                                                                 : " Not a number: ";
+  const std::string_view what =
+      status == NumberStatus::TooLarge ? " Too large a number: " : " Not a number: ";
   const std::size_t room = Screen::kColumns - 1 - what.size() - kMessageHint.size();
   SelectRegion(console, Region::WarningLine);
   console.SetBackground(kMessageBackground);
@@ -87,8 +87,8 @@ void EnterSoil(Console& console, DesignParameters& design, const EntrySpec& spec
 const std::array<EntrySpec, 14> kEntries{{
     {'T', &P::TopLength, " Enter overall length of horizontal top of T, metres ....   ", 29, 3, 1,
      0.01, LimitTime::AfterEcho},
-    {'H', &P::TopHeight, " Enter average height of top above ground, metres ....   ", 29, 4, 1,
-     0.1, LimitTime::BeforeEcho},
+    {'H', &P::TopHeight, " Enter average height of top above ground, metres ....   ", 29, 4, 1, 0.1,
+     LimitTime::BeforeEcho},
     {'V', &P::FeederLength,
      " Enter length of feeder plus length of ground connection, metres ....  ", 29, 5, 1, 0.01,
      LimitTime::AfterEcho},
@@ -98,16 +98,15 @@ const std::array<EntrySpec, 14> kEntries{{
      1, 0, LimitTime::None},
     {'N', &P::RadialCount, " Enter number of radial wires in ground system ....   ", 71, 3, 0, 1,
      LimitTime::BeforeEcho},
-    {'L', &P::RadialLength, " Enter average length of radial ground wires, metres ...   ", 71, 4,
-     1, 0, LimitTime::None},
+    {'L', &P::RadialLength, " Enter average length of radial ground wires, metres ...   ", 71, 4, 1,
+     0, LimitTime::None},
     {'D', &P::RadialDiameter, " Enter average diameter of radial wires, millimetres ....   ", 71, 5,
      1, 0, LimitTime::None},
     {'B', &P::BurialDepth,
      " Enter average depth of radials below soil surface, millimetres ....   ", 71, 6, 0, 0.2,
      LimitTime::BeforeEcho},
-    {'S', nullptr,
-     " Select soil type:  1 = VGood, 2 = Good, 3 = Average, 4 = Poor, 5 = VPoor ... ", 77, 7, 0, 0,
-     LimitTime::None},
+    {'S', nullptr, " Select soil type:  1 = VGood, 2 = Good, 3 = Average, 4 = Poor, 5 = VPoor ... ",
+     77, 7, 0, 0, LimitTime::None},
     {'C', &P::FormerLength, " Enter length of coil former, millimetres ....   ", 29, 10, 0, 0,
      LimitTime::None},
     {'W', &P::FormerDiameter, " Enter diameter of coil former, millimetres ....   ", 29, 11, 0, 0,
@@ -118,8 +117,7 @@ const std::array<EntrySpec, 14> kEntries{{
      LimitTime::None},
 }};
 
-void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader,
-                    char letter) {
+void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader, char letter) {
   const EntrySpec& spec = SpecOf(letter);
   if (spec.field == nullptr) {
     EnterSoil(console, design, spec);

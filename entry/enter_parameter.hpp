@@ -18,7 +18,7 @@ struct EntrySpec {
   char letter;
   double DesignParameters::*field;  // null for the soil type
   std::string_view prompt;
-  int column;    // of the echo in the input panel
+  int column;  // of the echo in the input panel
   int row;
   int decimals;
   double limit;  // lower limit, when `when` is not None
@@ -33,7 +33,6 @@ inline constexpr std::string_view kEntryOrder = "THVJUNLDBSCWFP";
 // Runs the entry of `letter` (one of kEntryOrder) and returns once the value
 // is stored and shown. A run that is not a valid number is never stored: a
 // message on the warning row says so and the same prompt asks again.
-void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader,
-                    char letter);
+void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader, char letter);
 
 }  // namespace varlock

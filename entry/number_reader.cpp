@@ -7,7 +7,9 @@ namespace varlock {
 
 namespace {
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 bool IsSeparator(char ch) {
   const auto byte = static_cast<unsigned char>(ch);

@@ -78,10 +78,9 @@ void ShowResults(Console& console, const DesignParameters& design, const DesignR
   console.SetTextColour(kYellow);
   for (const ResultField& field : kResultFields) {
     const FieldPlace place =
-        field.right ? FieldPlace{kRightColumn, field.row, kRightWidth, field.decimals,
-                                 kRightLastColumn}
-                    : FieldPlace{kLeftColumn, field.row, kLeftWidth, field.decimals,
-                                 kLeftLastColumn};
+        field.right
+            ? FieldPlace{kRightColumn, field.row, kRightWidth, field.decimals, kRightLastColumn}
+            : FieldPlace{kLeftColumn, field.row, kLeftWidth, field.decimals, kLeftLastColumn};
     WriteField(console, field.value(design, results), place,
                kResultsLabelLines[static_cast<std::size_t>(field.row - 2)], kLightCyan);
   }

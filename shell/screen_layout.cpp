@@ -5,18 +5,18 @@ namespace varlock {
 namespace {
 
 constexpr std::array<RegionLayout, 12> kRegions{{
-    {1, 1, kLightGreen, kBlue, true},       // TitleBar
-    {2, 24, kLightCyan, kBlack, true},      // PageArea
-    {25, 25, kYellow, kRed, true},          // PromptLine
-    {1, 12, kYellow, kRed, false},          // InputPanel
-    {13, 24, kYellow, kBlue, false},        // ResultsPanel
-    {2, 4, kLightGreen, kBlack, true},      // PageHeader
-    {5, 24, kLightCyan, kBlack, true},      // PageBody
-    {24, 24, kKeepColour, kBlue, true},     // WarningLine
-    {2, 14, kLightCyan, kBlack, true},      // NotesUpper
-    {15, 15, kLightGreen, kBlue, true},     // NotesDivider
-    {16, 24, kLightCyan, kBlack, true},     // NotesLower
-    {1, 25, kLightGrey, kBlack, true},      // WholeScreen
+    {1, 1, kLightGreen, kBlue, true},    // TitleBar
+    {2, 24, kLightCyan, kBlack, true},   // PageArea
+    {25, 25, kYellow, kRed, true},       // PromptLine
+    {1, 12, kYellow, kRed, false},       // InputPanel
+    {13, 24, kYellow, kBlue, false},     // ResultsPanel
+    {2, 4, kLightGreen, kBlack, true},   // PageHeader
+    {5, 24, kLightCyan, kBlack, true},   // PageBody
+    {24, 24, kKeepColour, kBlue, true},  // WarningLine
+    {2, 14, kLightCyan, kBlack, true},   // NotesUpper
+    {15, 15, kLightGreen, kBlue, true},  // NotesDivider
+    {16, 24, kLightCyan, kBlack, true},  // NotesLower
+    {1, 25, kLightGrey, kBlack, true},   // WholeScreen
 }};
 
 }  // namespace
@@ -35,7 +35,9 @@ const std::array<std::string_view, 11> kInputPanelLines{
     " W. Coil former diameter, mm              P. Power output, watts .....",
 };
 
-RegionLayout LayoutOf(Region region) { return kRegions[static_cast<std::size_t>(region)]; }
+RegionLayout LayoutOf(Region region) {
+  return kRegions[static_cast<std::size_t>(region)];
+}
 
 void SelectRegion(Console& console, Region region) {
   const RegionLayout layout = LayoutOf(region);

@@ -29,9 +29,9 @@ inline constexpr int kKeepColour = -1;
 struct RegionLayout {
   int first_row;
   int last_row;
-  int text;        // text colour, or kKeepColour to leave it as it was
+  int text;  // text colour, or kKeepColour to leave it as it was
   int background;
-  bool cleared;    // whether selecting the region clears it
+  bool cleared;  // whether selecting the region clears it
 };
 
 RegionLayout LayoutOf(Region region);

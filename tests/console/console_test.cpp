@@ -27,10 +27,17 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ReadLineTest,
     testing::Values(LineCase{"Plain", U"12 34\r", "12 34"},
                     LineCase{"LineFeedEndsTheLine", U"7\n", "7"},
-                    LineCase{"BackspaceRemovesTheLastCharacter", U"125\b\x7F" U"3\r", "13"},
+                    LineCase{"BackspaceRemovesTheLastCharacter",
+                             U"125\b\x7F"
+                             U"3\r",
+                             "13"},
                     LineCase{"BackspaceOnAnEmptyLineDoesNothing", U"\b\b9\r", "9"},
-                    LineCase{"EscRemovesTheWholeLine", U"999\x1B" U"42\r", "42"},
-                    LineCase{"KeysWithoutCharacterAndControlsAreIgnored", KeyScript(U"1\0\t2\x01\r"), "12"},
+                    LineCase{"EscRemovesTheWholeLine",
+                             U"999\x1B"
+                             U"42\r",
+                             "42"},
+                    LineCase{"KeysWithoutCharacterAndControlsAreIgnored",
+                             KeyScript(U"1\0\t2\x01\r"), "12"},
                     LineCase{"Utf8CharactersAreKept", U"\u00E4\u20AC\r", "\xC3\xA4\xE2\x82\xAC"},
                     LineCase{"BackspaceRemovesAWholeUtf8Character", U"a\u00E4\b\r", "a"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

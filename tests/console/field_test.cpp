@@ -35,8 +35,8 @@ TEST_F(FieldTest, AShorterValueGivesTheOverflowCellsBackToTheLabelLine) {
   EXPECT_EQ(Row().substr(28, 9), "1234567.8");
   Write(5);
   EXPECT_EQ(Row().substr(28, 9), "    5.0  ");
-  EXPECT_EQ(Row().substr(0, kLabels.size()), std::string(kLabels).substr(0, 28) + "    5.0" +
-                                     std::string(kLabels).substr(35));
+  EXPECT_EQ(Row().substr(0, kLabels.size()),
+            std::string(kLabels).substr(0, 28) + "    5.0" + std::string(kLabels).substr(35));
   EXPECT_EQ(console_.screen().At(36, 3).text, kLightCyan);
   EXPECT_EQ(console_.screen().At(36, 3).background, kRed);
 }
@@ -45,8 +45,8 @@ TEST_F(FieldTest, OverflowOverLabelTextIsUndoneWithTheLabelText) {
   Write(123456789012345.0, 0, 60);  // runs over the label text behind the field
   EXPECT_EQ(Row().substr(28, 15), "123456789012345");
   Write(7, 0, 60);
-  EXPECT_EQ(Row().substr(0, kLabels.size()), std::string(kLabels).substr(0, 28) + "      7" +
-                                     std::string(kLabels).substr(35));
+  EXPECT_EQ(Row().substr(0, kLabels.size()),
+            std::string(kLabels).substr(0, 28) + "      7" + std::string(kLabels).substr(35));
   EXPECT_EQ(console_.screen().At(43, 3).text, kLightCyan);
 }
 

@@ -9,7 +9,9 @@
 namespace varlock {
 namespace {
 
-std::string Row(const Screen& screen, int row) { return screen.RowText(row); }
+std::string Row(const Screen& screen, int row) {
+  return screen.RowText(row);
+}
 
 TEST(ScreenTest, TextWrapsAtTheRightEdgeToTheNextRowOfTheArea) {
   Screen screen;
@@ -139,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedCase{1234567.8, 7, 1, "1234567.8"},  // wider than the field: in full
                     FixedCase{136, 7, 0, "    136"}, FixedCase{4.4, 7, 0, "      4"},
                     FixedCase{0.05, 7, 1, "    0.1"}, FixedCase{-0.04, 6, 1, "   0.0"},
-                    FixedCase{-0.0, 6, 1, "   0.0"},
-                    FixedCase{std::nan(""), 6, 1, "     -"},
+                    FixedCase{-0.0, 6, 1, "   0.0"}, FixedCase{std::nan(""), 6, 1, "     -"},
                     FixedCase{std::numeric_limits<double>::infinity(), 8, 0, "       -"},
                     FixedCase{-std::numeric_limits<double>::infinity(), 3, 0, "  -"}));
 
