@@ -43,7 +43,7 @@ struct DesignResults {
   double AntennaWireResistance = 0;  // ohms
   double TotalResistance = 0;        // ohms
   double AntennaQ = 0;
-  double TapTurns = 0;               // turns
+  double TapTurns = 0;  // turns
   double RadiatedFraction = 0;
   double AntennaLossFraction = 0;
   double CoilLossFraction = 0;

@@ -1,0 +1,39 @@
+// One design evaluated end to end: the loading coil that tunes the T, the
+// Q and losses of antenna, coil and ground, the power budget, and whether the
+// design lies in the range in which these results hold.
+#pragma once
+
+#include <array>
+
+#include "entry/design_parameters.hpp"
+#include "model/design_results.hpp"
+
+namespace varlock {
+
+// Turns and wire diameter of the coil after one pass of the winding.
+struct CoilWindingPass {
+  double Turns = 0;         // not rounded
+  double WireDiameter = 0;  // millimetres
+};
+
+inline constexpr int kCoilWindingPasses = 4;
+
+// Winds the loading coil over the whole length of its former, a pitch of
+// about 1.414 wire diameters, in exactly four passes with no test of
+// convergence; each pass winds on the former diameter plus the wire of the
+// pass before. Former dimensions in millimetres, inductance in microhenries.
+std::array<CoilWindingPass, kCoilWindingPasses> WindCoil(double former_length_mm,
+                                                         double former_diameter_mm,
+                                                         double inductance_uh);
+
+// Fills every field of results from design and sets Range. Range is High for
+// a vertical longer than a quarter wavelength, a coil below 0.1 uH (which is
+// then designed as 0.1 uH), and for a design that leaves a step of the model
+// undefined: a length, diameter, spacing, depth, radial count, frequency or
+// soil resistivity that is not positive, a negative power, radials too short
+// for their depth, a degenerate antenna geometry, a tuning reactance of
+// exactly zero, or any value that the results panel shows not finite.
+// Always runs to the end.
+void EvaluateDesign(const DesignParameters& design, DesignResults& results);
+
+}  // namespace varlock

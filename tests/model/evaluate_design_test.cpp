@@ -1,0 +1,451 @@
+#include "model/evaluate_design.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "rounds_to.hpp"
+
+namespace varlock {
+namespace {
+
+using testing::RoundsTo;
+
+// The worked design: a 31 m top 10 m high on a 10.4 m feeder, thirty 30 m
+// radials in average soil, a 300 x 200 mm former, 100 W at 137 kHz.
+DesignParameters WorkedDesign() {
+  DesignParameters d;
+  d.TopLength = 31;
+  d.TopHeight = 10;
+  d.FeederLength = 10.4;
+  d.WireDiameter = 2;
+  d.FeederSpacing = 25;
+  d.RadialCount = 30;
+  d.RadialLength = 30;
+  d.RadialDiameter = 2;
+  d.BurialDepth = 50;
+  SetSoil(d, 3);
+  d.FormerLength = 300;
+  d.FormerDiameter = 200;
+  d.Frequency = 0.137;
+  d.TxPower = 100;
+  return d;
+}
+
+// A 40 m top 12 m high on a 12 m feeder, twenty 20 m radials, a 300 x 150 mm
+// former, 100 W at 136 kHz.
+DesignParameters SecondDesign(double frequency_khz = 136) {
+  DesignParameters d;
+  d.TopLength = 40;
+  d.TopHeight = 12;
+  d.FeederLength = 12;
+  d.WireDiameter = 2;
+  d.FeederSpacing = 100;
+  d.RadialCount = 20;
+  d.RadialLength = 20;
+  d.RadialDiameter = 2;
+  d.BurialDepth = 50;
+  SetSoil(d, 3);
+  d.FormerLength = 300;
+  d.FormerDiameter = 150;
+  d.Frequency = frequency_khz / 1000;
+  d.TxPower = 100;
+  return d;
+}
+
+DesignResults Evaluate(const DesignParameters& design) {
+  DesignResults results;
+  EvaluateDesign(design, results);
+  return results;
+}
+
+// Every real field of DesignResults, for comparing whole evaluations.
+constexpr std::array kAllFields = {
+    &DesignResults::AngularFrequency,
+    &DesignResults::Wavelength,
+    &DesignResults::SingleRadialDcResistance,
+    &DesignResults::RadialSystemDcResistance,
+    &DesignResults::RadialSystemResistance,
+    &DesignResults::RadialSystemReactance,
+    &DesignResults::GeometricCapacitance,
+    &DesignResults::OtherGroundLossResistance,
+    &DesignResults::TopImpedance,
+    &DesignResults::TopReactance,
+    &DesignResults::FeederImpedance,
+    &DesignResults::BaseReactance,
+    &DesignResults::CoilSelfCapacitance,
+    &DesignResults::TuningReactance,
+    &DesignResults::AntennaCoilCapacitance,
+    &DesignResults::CoilInductance,
+    &DesignResults::CoilTurns,
+    &DesignResults::CoilWireDiameter,
+    &DesignResults::CoilWireLength,
+    &DesignResults::CoilResistance,
+    &DesignResults::CoilQ,
+    &DesignResults::RadiationResistance,
+    &DesignResults::AntennaWireResistance,
+    &DesignResults::TotalResistance,
+    &DesignResults::AntennaQ,
+    &DesignResults::TapTurns,
+    &DesignResults::RadiatedFraction,
+    &DesignResults::AntennaLossFraction,
+    &DesignResults::CoilLossFraction,
+    &DesignResults::GroundLossFraction,
+    &DesignResults::AntennaCurrent,
+    &DesignResults::PeakCoilVoltage,
+};
+
+void ExpectIdentical(const DesignResults& a, const DesignResults& b) {
+  EXPECT_EQ(a.Range, b.Range);
+  for (auto field : kAllFields) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(a.*field), std::bit_cast<std::uint64_t>(b.*field))
+        << a.*field << " against " << b.*field;
+  }
+}
+
+struct FieldValue {
+  const char* name;
+  double DesignResults::*field;
+  const char* value;
+};
+
+void PrintTo(const FieldValue& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WorkedDesignField : public ::testing::TestWithParam<FieldValue> {};
+
+TEST_P(WorkedDesignField, HasItsValue) {
+  EXPECT_THAT(Evaluate(WorkedDesign()).*GetParam().field, RoundsTo(GetParam().value))
+      << GetParam().name;
+}
+
+#define FIELD(name, value)             \
+  FieldValue {                         \
+#name, &DesignResults::name, value \
+  }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryComputedQuantity, WorkedDesignField,
+    ::testing::Values(FIELD(RadialSystemResistance, "1.5557"),
+                      FIELD(RadialSystemReactance, "1.5049"), FIELD(CoilSelfCapacitance, "9.8358"),
+                      FIELD(OtherGroundLossResistance, "41.935"),
+                      FIELD(AngularFrequency, "0.86080"), FIELD(Wavelength, "2189.78"),
+                      FIELD(TopImpedance, "594.209"), FIELD(TopReactance, "6675.93"),
+                      FIELD(FeederImpedance, "449.202"), FIELD(BaseReactance, "4814.82"),
+                      FIELD(TuningReactance, "4627.62"), FIELD(AntennaCoilCapacitance, "251.040"),
+                      FIELD(CoilInductance, "5375.97"), FIELD(CoilTurns, "229.558"),
+                      FIELD(CoilWireDiameter, "0.924082"), FIELD(CoilWireLength, "144.902"),
+                      FIELD(CoilResistance, "7.93178"), FIELD(CoilQ, "583.43"),
+                      FIELD(RadiationResistance, "0.0232156"),
+                      FIELD(AntennaWireResistance, "0.109302"), FIELD(TotalResistance, "51.5548"),
+                      FIELD(AntennaQ, "91.0217"), FIELD(TapTurns, "3.11857"),
+                      FIELD(RadiatedFraction, "0.000450"), FIELD(AntennaLossFraction, "0.002120"),
+                      FIELD(CoilLossFraction, "0.153851"), FIELD(GroundLossFraction, "0.843578"),
+                      FIELD(AntennaCurrent, "1.39272"), FIELD(PeakCoilVoltage, "9114.51")));
+
+#undef FIELD
+
+TEST(EvaluateDesign, WorkedDesignIsInRange) {
+  EXPECT_EQ(Evaluate(WorkedDesign()).Range, RangeFlag::Low);
+}
+
+TEST(EvaluateDesign, PowerSharesAddUpToOne) {
+  const DesignResults r = Evaluate(WorkedDesign());
+  EXPECT_NEAR(
+      r.RadiatedFraction + r.AntennaLossFraction + r.CoilLossFraction + r.GroundLossFraction, 1,
+      1e-12);
+}
+
+TEST(WindCoil, FourPassesOfTheWorkedCoil) {
+  const DesignResults results = Evaluate(WorkedDesign());
+  const auto passes = WindCoil(300, 200, results.CoilInductance);
+  const std::array<const char*, kCoilWindingPasses> turns = {"230.495", "229.561", "229.558",
+                                                             "229.558"};
+  const std::array<const char*, kCoilWindingPasses> wire = {"0.920323", "0.924066", "0.924082",
+                                                            "0.924082"};
+  for (std::size_t i = 0; i < passes.size(); ++i) {
+    EXPECT_THAT(passes[i].Turns, RoundsTo(turns[i])) << "pass " << i + 1;
+    EXPECT_THAT(passes[i].WireDiameter, RoundsTo(wire[i])) << "pass " << i + 1;
+  }
+  // The evaluation takes the fourth pass, converged or not.
+  EXPECT_EQ(results.CoilTurns, passes.back().Turns);
+  EXPECT_EQ(results.CoilWireDiameter, passes.back().WireDiameter);
+}
+
+// The eighteen values of the results panel, formed as the panel forms them.
+struct ShownValue {
+  const char* name;
+  double (*value)(const DesignParameters&, const DesignResults&);
+};
+
+constexpr std::array<ShownValue, 18> kShownValues = {{
+    {"coil inductance",
+     [](const DesignParameters&, const DesignResults& r) { return r.CoilInductance; }},
+    {"power lost in antenna",
+     [](const DesignParameters& d, const DesignResults& r) {
+       return r.AntennaLossFraction * d.TxPower;
+     }},
+    {"number of turns",
+     [](const DesignParameters&, const DesignResults& r) { return r.CoilTurns; }},
+    {"power lost in ground",
+     [](const DesignParameters& d, const DesignResults& r) {
+       return r.GroundLossFraction * d.TxPower;
+     }},
+    {"coil wire diameter",
+     [](const DesignParameters&, const DesignResults& r) { return r.CoilWireDiameter; }},
+    {"power lost in coil", [](const DesignParameters& d,
+                              const DesignResults& r) { return r.CoilLossFraction * d.TxPower; }},
+    {"coil wire length",
+     [](const DesignParameters&, const DesignResults& r) { return r.CoilWireLength; }},
+    {"power radiated", [](const DesignParameters& d,
+                          const DesignResults& r) { return r.RadiatedFraction * d.TxPower; }},
+    {"coil Q", [](const DesignParameters&, const DesignResults& r) { return r.CoilQ; }},
+    {"tap turns", [](const DesignParameters&, const DesignResults& r) { return r.TapTurns; }},
+    {"antenna current",
+     [](const DesignParameters&, const DesignResults& r) { return r.AntennaCurrent; }},
+    {"antenna and coil C",
+     [](const DesignParameters&, const DesignResults& r) { return r.AntennaCoilCapacitance; }},
+    {"peak coil kilovolts",
+     [](const DesignParameters&, const DesignResults& r) { return r.PeakCoilVoltage / 1000; }},
+    {"antenna Q", [](const DesignParameters&, const DesignResults& r) { return r.AntennaQ; }},
+    {"bandwidth", [](const DesignParameters& d,
+                     const DesignResults& r) { return 1000 * d.Frequency / r.AntennaQ; }},
+    {"radials RF resistance",
+     [](const DesignParameters&, const DesignResults& r) { return r.RadialSystemResistance; }},
+    {"radiation resistance",
+     [](const DesignParameters&, const DesignResults& r) { return r.RadiationResistance; }},
+    {"other ground losses",
+     [](const DesignParameters&, const DesignResults& r) { return r.OtherGroundLossResistance; }},
+}};
+
+struct ShownDesign {
+  const char* what;
+  DesignParameters design;
+  std::array<const char*, 18> shown;  // as the panel rounds them
+  RangeFlag range;
+};
+
+void PrintTo(const ShownDesign& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class ShownValues : public ::testing::TestWithParam<ShownDesign> {};
+
+TEST_P(ShownValues, RoundToThePanelFields) {
+  const ShownDesign c = GetParam();
+  const DesignResults results = Evaluate(c.design);
+  for (std::size_t i = 0; i < kShownValues.size(); ++i) {
+    EXPECT_THAT(kShownValues[i].value(c.design, results), RoundsTo(c.shown[i]))
+        << c.what << ": " << kShownValues[i].name;
+  }
+  EXPECT_EQ(results.Range, c.range) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeDesigns, ShownValues,
+    ::testing::Values(
+        ShownDesign{"worked design",
+                    WorkedDesign(),
+                    {"5376", "0.2", "230", "84.4", "0.9", "15.4", "144.9", "0.0", "583", "3.1",
+                     "1.4", "251", "9.1", "91", "1.5", "1.6", "0.023", "41.9"},
+                    RangeFlag::Low},
+        ShownDesign{"second design",
+                    SecondDesign(),
+                    {"4375", "0.3", "268", "80.3", "0.8", "19.4", "126.9", "0.1", "451", "3.9",
+                     "1.5", "313", "8.1", "89", "1.5", "2.0", "0.033", "32.4"},
+                    RangeFlag::Low},
+        ShownDesign{"second design at 3000 kHz, beyond resonance",
+                    SecondDesign(3000),
+                    {"0", "1.0", "0", "69.4", "518.9", "0.0", "0.9", "29.6", "-386286", "0.5",
+                     "1.3", "-211", "-0.5", "14", "206.9", "9.7", "17.944", "32.4"},
+                    RangeFlag::High}));
+
+// Beyond resonance the coil is designed for 0.1 uH while everything that uses
+// the tuning reactance uses its own, negative, value.
+TEST(EvaluateDesign, CoilBelowATenthOfAMicrohenryIsHeldThere) {
+  const DesignParameters design = SecondDesign(3000);
+  const DesignResults results = Evaluate(design);
+  EXPECT_EQ(results.Range, RangeFlag::High);
+  EXPECT_EQ(results.CoilInductance, 0.1);
+  EXPECT_LT(results.TuningReactance / results.AngularFrequency, 0.1);
+  EXPECT_LT(results.TuningReactance, 0);
+  EXPECT_EQ(results.AntennaCoilCapacitance,
+            159154.9431 / design.Frequency / results.TuningReactance);
+  EXPECT_EQ(results.CoilTurns, WindCoil(300, 150, 0.1).back().Turns);
+  EXPECT_EQ(results.CoilWireDiameter, WindCoil(300, 150, 0.1).back().WireDiameter);
+  EXPECT_GT(results.CoilWireDiameter, 5);
+}
+
+struct QuarterWaveCase {
+  const char* what;
+  DesignParameters design;
+};
+
+void PrintTo(const QuarterWaveCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class VerticalBeyondAQuarterWave : public ::testing::TestWithParam<QuarterWaveCase> {};
+
+TEST_P(VerticalBeyondAQuarterWave, IsOutOfRangeButFullyComputed) {
+  const QuarterWaveCase c = GetParam();
+  const DesignResults results = Evaluate(c.design);
+  EXPECT_EQ(results.Range, RangeFlag::High) << c.what;
+  for (const ShownValue& shown : kShownValues) {
+    EXPECT_TRUE(std::isfinite(shown.value(c.design, results))) << c.what << ": " << shown.name;
+  }
+}
+
+DesignParameters WithVertical(DesignParameters design, double feeder_length, double frequency_khz) {
+  design.FeederLength = feeder_length;
+  design.Frequency = frequency_khz / 1000;
+  return design;
+}
+
+// A long top keeps the antenna short of resonance, so that the vertical alone
+// puts this design out of range.
+DesignParameters LongTopOnALongVertical() {
+  DesignParameters design = WithVertical(WorkedDesign(), 135, 1000);
+  design.TopLength = 60;
+  design.TopHeight = 100;
+  return design;
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, VerticalBeyondAQuarterWave,
+                         ::testing::Values(QuarterWaveCase{"80 m at 1000 kHz",
+                                                           WithVertical(WorkedDesign(), 80, 1000)},
+                                           QuarterWaveCase{"135 m at 1000 kHz under a long top",
+                                                           LongTopOnALongVertical()}));
+
+TEST(EvaluateDesign, LongVerticalAloneSetsTheFlag) {
+  const DesignResults results = Evaluate(LongTopOnALongVertical());
+  EXPECT_GT(results.CoilInductance, 0.1);
+  DesignParameters shorter = LongTopOnALongVertical();
+  shorter.FeederLength = 30;
+  EXPECT_EQ(Evaluate(shorter).Range, RangeFlag::Low);
+}
+
+TEST(EvaluateDesign, TwoEvaluationsAreIdentical) {
+  const DesignParameters design = WorkedDesign();
+  DesignResults results;
+  EvaluateDesign(design, results);
+  const DesignResults first = results;
+  EvaluateDesign(design, results);
+  ExpectIdentical(results, first);
+  ExpectIdentical(Evaluate(SecondDesign(3000)), Evaluate(SecondDesign(3000)));
+}
+
+TEST(EvaluateDesign, NothingSurvivesFromAnEarlierDesign) {
+  DesignResults results;
+  EvaluateDesign(SecondDesign(3000), results);
+  ASSERT_EQ(results.Range, RangeFlag::High);
+  EvaluateDesign(WorkedDesign(), results);
+  EXPECT_EQ(results.Range, RangeFlag::Low);
+  ExpectIdentical(results, Evaluate(WorkedDesign()));
+
+  DesignResults garbage;
+  garbage.Range = RangeFlag::High;
+  for (auto field : kAllFields) garbage.*field = std::numeric_limits<double>::quiet_NaN();
+  EvaluateDesign(WorkedDesign(), garbage);
+  ExpectIdentical(garbage, Evaluate(WorkedDesign()));
+}
+
+// The radial system's reactance enters the tuning, so the radials and the soil
+// change the coil, not only the ground losses.
+TEST(EvaluateDesign, RadialsAndSoilChangeTheTuning) {
+  const double worked = Evaluate(WorkedDesign()).TuningReactance;
+  std::vector<DesignParameters> changed(4, WorkedDesign());
+  changed[0].RadialCount = 60;
+  changed[1].RadialDiameter = 1;
+  changed[2].BurialDepth = 200;
+  SetSoil(changed[3], 5);
+  for (const DesignParameters& design : changed) {
+    EXPECT_NE(Evaluate(design).TuningReactance, worked);
+  }
+}
+
+TEST(EvaluateDesign, ZeroPowerIsADesign) {
+  DesignParameters design = WorkedDesign();
+  design.TxPower = 0;
+  const DesignResults results = Evaluate(design);
+  EXPECT_EQ(results.Range, RangeFlag::Low);
+  EXPECT_EQ(results.AntennaCurrent, 0);
+  EXPECT_EQ(results.PeakCoilVoltage, 0);
+}
+
+struct UndefinedCase {
+  const char* what;
+  double DesignParameters::*field;
+  double value;
+};
+
+void PrintTo(const UndefinedCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class UndefinedDesign : public ::testing::TestWithParam<UndefinedCase> {};
+
+// Each of these leaves a step of the model undefined: the evaluation still
+// runs to the end and marks the results invalid.
+TEST_P(UndefinedDesign, IsOutOfRange) {
+  const UndefinedCase c = GetParam();
+  DesignParameters design = WorkedDesign();
+  design.*c.field = c.value;
+  EXPECT_EQ(Evaluate(design).Range, RangeFlag::High) << c.what;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, UndefinedDesign,
+    ::testing::Values(
+        UndefinedCase{"zero wire diameter", &DesignParameters::WireDiameter, 0},
+        UndefinedCase{"negative wire diameter", &DesignParameters::WireDiameter, -2},
+        UndefinedCase{"zero feeder spacing", &DesignParameters::FeederSpacing, 0},
+        UndefinedCase{"negative feeder spacing", &DesignParameters::FeederSpacing, -25},
+        UndefinedCase{"zero former length", &DesignParameters::FormerLength, 0},
+        UndefinedCase{"negative former length", &DesignParameters::FormerLength, -300},
+        UndefinedCase{"zero former diameter", &DesignParameters::FormerDiameter, 0},
+        UndefinedCase{"negative former diameter", &DesignParameters::FormerDiameter, -200},
+        UndefinedCase{"zero radial length", &DesignParameters::RadialLength, 0},
+        UndefinedCase{"negative radial length", &DesignParameters::RadialLength, -30},
+        UndefinedCase{"zero radial diameter", &DesignParameters::RadialDiameter, 0},
+        UndefinedCase{"negative radial diameter", &DesignParameters::RadialDiameter, -2},
+        UndefinedCase{"zero frequency", &DesignParameters::Frequency, 0},
+        UndefinedCase{"negative frequency", &DesignParameters::Frequency, -0.137},
+        UndefinedCase{"negative power", &DesignParameters::TxPower, -100},
+        UndefinedCase{"radials too short for their depth", &DesignParameters::RadialLength, 0.01},
+        UndefinedCase{"wire thicker than 4000 times the height, a degenerate geometry",
+                      &DesignParameters::WireDiameter, 1e6},
+        UndefinedCase{"former so wide its self-capacitance leaves no tuning reactance",
+                      &DesignParameters::FormerDiameter, 1e308},
+        // Below their entry limits, or not numbers at all: never entered, still safe.
+        UndefinedCase{"zero top length", &DesignParameters::TopLength, 0},
+        UndefinedCase{"zero top height", &DesignParameters::TopHeight, 0},
+        UndefinedCase{"zero feeder length", &DesignParameters::FeederLength, 0},
+        UndefinedCase{"zero radials", &DesignParameters::RadialCount, 0},
+        UndefinedCase{"radials at zero depth", &DesignParameters::BurialDepth, 0},
+        UndefinedCase{"soil without resistivity", &DesignParameters::SoilResistivity, 0},
+        UndefinedCase{"top length overflowing", &DesignParameters::TopLength, 1e308},
+        UndefinedCase{"infinite frequency", &DesignParameters::Frequency, kInfinity},
+        UndefinedCase{"frequency not a number", &DesignParameters::Frequency, kNaN},
+        UndefinedCase{"power not a number", &DesignParameters::TxPower, kNaN},
+        UndefinedCase{"permittivity not a number", &DesignParameters::SoilPermittivity, kNaN}));
+
+TEST(EvaluateDesign, WideFormerLeavesNoTuningReactance) {
+  DesignParameters design = WorkedDesign();
+  design.FormerDiameter = 1e308;
+  EXPECT_EQ(Evaluate(design).TuningReactance, 0);
+}
+
+}  // namespace
+}  // namespace varlock
