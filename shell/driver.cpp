@@ -26,7 +26,7 @@ void Quit(Console& console) {
   console.End(0);
 }
 
-void RunDesignCycle(Console& console) {
+void RunDesignCycle(Console& console, const EvaluationObserver& observer) {
   DesignParameters design;
   DesignResults results;
   NumberReader reader;
@@ -40,6 +40,7 @@ void RunDesignCycle(Console& console) {
       ShowResults(console, design, results);
       SelectRegion(console, Region::PromptLine);
       console.Write(kCommandPrompt);
+      if (observer) observer(design, results);
       const char command = ReadChoice(console, kCommandKeys);
       if (command == 'Q') Quit(console);
       if (command == 'R') break;
@@ -48,9 +49,9 @@ void RunDesignCycle(Console& console) {
   }
 }
 
-int RunVarlock(Console& console) {
+int RunVarlock(Console& console, const EvaluationObserver& observer) {
   try {
-    RunDesignCycle(console);
+    RunDesignCycle(console, observer);
   } catch (const ProgramEnd& end) {
     return end.status;
   }
