@@ -1,1 +1,474 @@
-// placeholder
+// The one file that talks to the terminal through ncursesw.
+#include "console/terminal.hpp"
+
+#define NCURSES_WIDECHAR 1
+#include <fcntl.h>
+#include <ncurses.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string_view>
+#include <utility>
+
+#include "console/terminal_mapping.hpp"
+
+namespace varlock {
+
+static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
+                  COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7,
+              "CursesColour assumes curses' usual colour numbers");
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "a wchar_t holds any character");
+
+namespace {
+
+// Signals that end the program: recorded, and the next key read ends it.
+constexpr std::array<int, 4> kEndSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Signals of a crash: the terminal is restored at once, then the signal goes on.
+constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+constexpr int kEscapeDelayMilliseconds = 25;
+// Failed waits for input in a row after which the terminal counts as gone.
+constexpr int kMostFailedWaits = 100;
+
+// What the signal handlers touch. Set before they are installed, and only
+// while at most one Terminal is open.
+volatile std::sig_atomic_t g_end_signal = 0;
+volatile std::sig_atomic_t g_restore_armed = 0;
+int g_wake_write = -1;
+struct termios g_saved_modes {};
+std::array<char, 512> g_reset_bytes{};
+std::size_t g_reset_length = 0;
+std::array<struct sigaction, kCrashSignals.size()> g_crash_before{};
+bool g_open = false;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(fd, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+// Async-signal-safe: what a crash still allows.
+void EmergencyRestore() {
+  if (g_restore_armed == 0) return;
+  g_restore_armed = 0;
+  WriteAll(STDOUT_FILENO, g_reset_bytes.data(), g_reset_length);
+  tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+}
+
+void OnEndSignal(int signal_number) {
+  const int saved_errno = errno;
+  if (g_end_signal == 0) g_end_signal = signal_number;
+  if (g_wake_write >= 0) {
+    const char byte = 1;
+    if (write(g_wake_write, &byte, 1) < 0) {
+      // The pipe is full: a wake-up is already waiting.
+    }
+  }
+  errno = saved_errno;
+}
+
+void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
+  EmergencyRestore();
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    if (kCrashSignals[i] == signal_number) sigaction(signal_number, &g_crash_before[i], nullptr);
+  }
+  // A fault returns to the faulting instruction, which faults again under the
+  // previous action; a signal that was sent is sent again.
+  if (info == nullptr || info->si_code <= 0 || signal_number == SIGABRT) raise(signal_number);
+}
+
+bool Present(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// Looks up the terminal type without touching the terminal; empty when usable.
+std::string CheckTerminalType() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    return "varlock: the terminal type is not set; set TERM to the terminal's type, "
+           "such as xterm-256color";
+  }
+  const std::string name = type;
+  int status = 0;
+  if (setupterm(type, STDOUT_FILENO, &status) != OK) {
+    return "varlock: unknown terminal type \"" + name +
+           "\"; set TERM to the terminal's type, such as xterm-256color";
+  }
+  const bool places_cursor = Present(tigetstr("cup")) && tigetflag("hc") <= 0;
+  del_curterm(cur_term);
+  if (!places_cursor) {
+    return "varlock: the terminal type \"" + name +
+           "\" cannot place the cursor; a full-screen terminal such as xterm-256color is needed";
+  }
+  return {};
+}
+
+// Codes of our own for the keys of the numeric keypad in application mode,
+// which yield their characters: kKeypadCode + character.
+constexpr int kKeypadCode = 0x7000;
+
+// Keys that terminals send in more forms than terminfo names: cursor keys in
+// both cursor-key modes, the editing and function keys of xterm-like and
+// Linux consoles, and all of these with Shift, Alt or Ctrl. ncurses decodes
+// them like the keys of terminfo, so that none arrives as Esc and letters.
+void DefineMoreKeys() {
+  struct Final {
+    char letter;
+    int code;
+  };
+  constexpr std::array<Final, 10> kFinals{{{'A', KEY_UP},
+                                           {'B', KEY_DOWN},
+                                           {'C', KEY_RIGHT},
+                                           {'D', KEY_LEFT},
+                                           {'H', KEY_HOME},
+                                           {'F', KEY_END},
+                                           {'P', KEY_F(1)},
+                                           {'Q', KEY_F(2)},
+                                           {'R', KEY_F(3)},
+                                           {'S', KEY_F(4)}}};
+  struct Numbered {
+    int number;
+    int code;
+  };
+  constexpr std::array<Numbered, 28> kNumbered{{
+      {1, KEY_HOME},   {2, KEY_IC},     {3, KEY_DC},     {4, KEY_END},    {5, KEY_PPAGE},
+      {6, KEY_NPAGE},  {7, KEY_HOME},   {8, KEY_END},    {11, KEY_F(1)},  {12, KEY_F(2)},
+      {13, KEY_F(3)},  {14, KEY_F(4)},  {15, KEY_F(5)},  {17, KEY_F(6)},  {18, KEY_F(7)},
+      {19, KEY_F(8)},  {20, KEY_F(9)},  {21, KEY_F(10)}, {23, KEY_F(11)}, {24, KEY_F(12)},
+      {25, KEY_F(13)}, {26, KEY_F(14)}, {28, KEY_F(15)}, {29, KEY_F(16)}, {31, KEY_F(17)},
+      {32, KEY_F(18)}, {33, KEY_F(19)}, {34, KEY_F(20)},
+  }};
+  constexpr std::array<Final, 5> kLinuxFunctionKeys{
+      {{'A', KEY_F(1)}, {'B', KEY_F(2)}, {'C', KEY_F(3)}, {'D', KEY_F(4)}, {'E', KEY_F(5)}}};
+  // Keypad keys in application mode ("\033Op" is 0) and what they yield.
+  constexpr std::string_view kKeypadFinals = "pqrstuvwxyjklmnoX";
+  constexpr std::string_view kKeypadCharacters = "0123456789*+,-./=";
+
+  const auto define_if_new = [](const std::string& sequence, int code) {
+    if (key_defined(sequence.c_str()) == 0) define_key(sequence.c_str(), code);
+  };
+  const std::string csi = "\033[";
+  for (const Final& key : kFinals) {
+    define_if_new(csi + key.letter, key.code);
+    define_if_new(std::string("\033O") + key.letter, key.code);
+    for (char modifier = '2'; modifier <= '8'; ++modifier) {
+      define_if_new(csi + "1;" + modifier + key.letter, key.code);
+    }
+  }
+  for (const Numbered& key : kNumbered) {
+    const std::string number = std::to_string(key.number);
+    define_if_new(csi + number + "~", key.code);
+    for (char modifier = '2'; modifier <= '8'; ++modifier) {
+      define_if_new(csi + number + ";" + modifier + "~", key.code);
+    }
+  }
+  for (const Final& key : kLinuxFunctionKeys) define_if_new(csi + "[" + key.letter, key.code);
+  define_if_new(csi + "Z", KEY_BTAB);
+  define_if_new("\033OM", KEY_ENTER);
+  // These replace terminfo's keypad keys (ka1, kb2...), which yield nothing.
+  for (std::size_t i = 0; i < kKeypadFinals.size(); ++i) {
+    const std::string sequence = std::string("\033O") + kKeypadFinals[i];
+    define_key(sequence.c_str(), kKeypadCode + kKeypadCharacters[i]);
+  }
+}
+
+// The key that a key code of ncurses yields.
+char32_t KeyOfCode(wint_t code) {
+  if (code == KEY_BACKSPACE) return kBackspaceKey;
+  if (code == KEY_ENTER) return kEnterKey;
+  if (code >= kKeypadCode && code < kKeypadCode + 0x80) return code - kKeypadCode;
+  return 0;
+}
+
+int CursorPosition(int position, int last) {
+  return std::clamp(position, 1, last) - 1;
+}
+
+int PutByte(int byte) {
+  return std::putchar(byte);
+}
+
+void Emit(const char* name) {
+  const char* capability = tigetstr(name);
+  if (Present(capability)) tputs(capability, 1, PutByte);
+}
+
+}  // namespace
+
+struct Terminal::State {
+  SCREEN* curses_screen = nullptr;
+  ColourMode colours = ColourMode::kMonochrome;
+  bool too_small = false;
+  bool open = false;
+  int failed_waits = 0;
+  int wake_read = -1;
+  int wake_write = -1;
+  sigset_t mask_before{};   // handed back on close
+  sigset_t waiting_mask{};  // while waiting for a key: SIGWINCH let through
+  std::array<struct sigaction, kEndSignals.size()> end_before{};
+  std::array<bool, kEndSignals.size()> end_caught{};
+
+  bool OpenPipe();
+  void CatchSignals();
+  void ReleaseSignals();
+  void SetUp();
+  void PrepareEmergencyReset();
+  void Paint(const Screen& screen);
+  enum class Wait { kAgain, kEnd };
+  Wait WaitForInput();
+};
+
+bool Terminal::State::OpenPipe() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  wake_read = fds[0];
+  wake_write = fds[1];
+  g_wake_write = wake_write;
+  return true;
+}
+
+void Terminal::State::CatchSignals() {
+  g_end_signal = 0;
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+    sigaction(kEndSignals[i], nullptr, &end_before[i]);
+    // An ignored signal stays ignored (nohup, a job without job control).
+    end_caught[i] = end_before[i].sa_handler != SIG_IGN;
+    if (!end_caught[i]) continue;
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(kEndSignals[i], &action, nullptr);
+  }
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    struct sigaction action {};
+    action.sa_sigaction = OnCrashSignal;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(kCrashSignals[i], &action, &g_crash_before[i]);
+  }
+  // SIGWINCH stays ncurses'; it is blocked except while waiting for a key, so
+  // that a resize cannot slip in between looking for a key and waiting.
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &resize, &mask_before);
+  waiting_mask = mask_before;
+  sigdelset(&waiting_mask, SIGWINCH);
+}
+
+void Terminal::State::ReleaseSignals() {
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
+    if (end_caught[i]) sigaction(kEndSignals[i], &end_before[i], nullptr);
+  }
+  g_restore_armed = 0;
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    sigaction(kCrashSignals[i], &g_crash_before[i], nullptr);
+  }
+  sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+  g_wake_write = -1;
+  if (wake_read >= 0) close(wake_read);
+  if (wake_write >= 0) close(wake_write);
+  wake_read = wake_write = -1;
+}
+
+void Terminal::State::SetUp() {
+  cbreak();  // Ctrl-C and Ctrl-Z stay signals
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // the wait for a key is our poll
+  set_escdelay(kEscapeDelayMilliseconds);
+  curs_set(1);
+  if (has_colors()) start_color();
+  colours = ChooseColourMode(has_colors(), COLORS, COLOR_PAIRS);
+  for (const PairColours& pair : PairsToDefine(colours)) {
+    init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.foreground),
+              static_cast<short>(pair.background));
+  }
+  DefineMoreKeys();
+  // Ctrl-S must not freeze the screen: no software flow control.
+  struct termios modes {};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();  // so that ncurses keeps it after a suspend
+  }
+  PrepareEmergencyReset();
+}
+
+// The bytes that hand the terminal back after a crash, when ncurses can no
+// longer be called: attributes, colours, cursor, keypad, normal screen.
+void Terminal::State::PrepareEmergencyReset() {
+  std::string bytes;
+  for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+    const char* capability = tigetstr(name);
+    if (Present(capability)) bytes += WithoutPadding(capability);
+  }
+  g_reset_length = std::min(bytes.size(), g_reset_bytes.size());
+  std::copy_n(bytes.begin(), g_reset_length, g_reset_bytes.begin());
+  g_restore_armed = 1;
+}
+
+void Terminal::State::Paint(const Screen& screen) {
+  too_small = LINES < Screen::kRows || COLS < Screen::kColumns;
+  werase(stdscr);
+  if (too_small) {
+    const SizeNotice notice = SizeNoticeFor(COLS, LINES);
+    mvwaddnstr(stdscr, notice.row, notice.column, notice.text.c_str(),
+               static_cast<int>(notice.text.size()));
+  } else {
+    std::array<cchar_t, Screen::kColumns> row{};
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      for (int c = 1; c <= Screen::kColumns; ++c) {
+        const Cell& cell = screen.At(c, r);
+        const CellLook look = LookOf(colours, cell.text, cell.background, cell.blink);
+        attr_t attributes = A_NORMAL;
+        if (look.bold) attributes |= A_BOLD;
+        if (look.blink) attributes |= A_BLINK;
+        if (look.reverse) attributes |= A_REVERSE;
+        const auto ch = static_cast<wchar_t>(cell.ch);
+        const wchar_t text[2] = {static_cast<wchar_t>(ShownCharacter(cell.ch, wcwidth(ch))), L'\0'};
+        setcchar(&row[static_cast<std::size_t>(c - 1)], text, attributes,
+                 static_cast<short>(look.pair), nullptr);
+      }
+      mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), Screen::kColumns);
+    }
+    wmove(stdscr, CursorPosition(screen.CursorRow(), Screen::kRows),
+          CursorPosition(screen.CursorColumn(), Screen::kColumns));
+  }
+  wrefresh(stdscr);
+}
+
+Terminal::State::Wait Terminal::State::WaitForInput() {
+  std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {wake_read, POLLIN, 0}}};
+  if (ppoll(fds.data(), fds.size(), nullptr, &waiting_mask) < 0) {
+    // Interrupted by a signal; errno cannot tell, since ncurses' handler for
+    // SIGTSTP may change it. Only a wait that keeps failing is an end.
+    return ++failed_waits < kMostFailedWaits ? Wait::kAgain : Wait::kEnd;
+  }
+  failed_waits = 0;
+  if (fds[1].revents != 0) {
+    char drain[64];
+    while (read(wake_read, drain, sizeof drain) > 0) {
+    }
+    return Wait::kAgain;
+  }
+  if ((fds[0].revents & POLLIN) != 0) {
+    int waiting = 0;
+    // Readable with nothing to read is the end of input.
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) return Wait::kAgain;
+    return Wait::kEnd;
+  }
+  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Wait::kEnd;
+  return Wait::kAgain;
+}
+
+Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Terminal::~Terminal() {
+  Close(false);
+}
+
+std::unique_ptr<Terminal> Terminal::Open(std::string& refusal) {
+  refusal.clear();
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    refusal = "varlock: standard input and output must be a terminal";
+    return nullptr;
+  }
+  if (g_open) {
+    refusal = "varlock: the terminal is already in use";
+    return nullptr;
+  }
+  refusal = CheckTerminalType();
+  if (!refusal.empty()) return nullptr;
+  if (tcgetattr(STDIN_FILENO, &g_saved_modes) != 0) {
+    refusal = "varlock: cannot read the terminal's modes";
+    return nullptr;
+  }
+
+  g_reset_length = 0;
+  auto state = std::make_unique<State>();
+  if (!state->OpenPipe()) {
+    refusal = "varlock: cannot set up the signal pipe";
+    return nullptr;
+  }
+  // Before newterm, so that ncurses installs no SIGINT or SIGTERM handler of its own.
+  state->CatchSignals();
+  use_tioctl(TRUE);  // the window's size, not LINES and COLUMNS of the environment
+  state->curses_screen = newterm(nullptr, stdout, stdin);
+  if (state->curses_screen == nullptr) {
+    state->ReleaseSignals();
+    tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
+    refusal = "varlock: cannot start the terminal";
+    return nullptr;
+  }
+  g_restore_armed = 1;
+  state->SetUp();
+  state->open = true;
+  g_open = true;
+  return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
+}
+
+Key Terminal::NextKey(const Screen& screen) {
+  State& state = *state_;
+  state.Paint(screen);
+  for (;;) {
+    if (g_end_signal != 0) throw ProgramEnd{128 + g_end_signal, ""};
+    wint_t code = 0;
+    const int kind = wget_wch(stdscr, &code);
+    if (kind == KEY_CODE_YES) {
+      if (code == KEY_RESIZE) {
+        clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
+        state.Paint(screen);
+        continue;
+      }
+      if (!state.too_small) return Key{KeyOfCode(code), false};
+    } else if (kind == OK) {
+      const auto ch = static_cast<char32_t>(code);
+      if (!state.too_small)
+        return Key{KeyOfCharacter(ch, wcwidth(static_cast<wchar_t>(ch))), false};
+    } else if (state.WaitForInput() == State::Wait::kEnd) {
+      if (g_end_signal != 0) throw ProgramEnd{128 + g_end_signal, ""};
+      return Key{0, true};
+    }
+  }
+}
+
+void Terminal::Close(bool clear) {
+  State& state = *state_;
+  if (!state.open) return;
+  state.open = false;
+  endwin();
+  if (clear) {
+    // The normal screen, back from the alternate one, cleared in the
+    // terminal's own colours with the cursor at the top left.
+    Emit("sgr0");
+    Emit("op");
+    Emit("clear");
+    std::fflush(stdout);
+  }
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved_modes);
+  delscreen(state.curses_screen);
+  state.curses_screen = nullptr;
+  state.ReleaseSignals();
+  g_open = false;
+}
+
+}  // namespace varlock

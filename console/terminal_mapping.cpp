@@ -1,0 +1,154 @@
+#include "console/terminal_mapping.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+
+#include "console/console.hpp"
+#include "console/screen.hpp"
+
+namespace varlock {
+
+namespace {
+
+// Curses' colour numbers, in the order of the text-mode colours 0-7: black,
+// blue, green, cyan, red, magenta, brown (curses' yellow), light grey (white).
+constexpr std::array<int, 8> kCursesBase{0, 4, 2, 6, 1, 5, 3, 7};
+
+// Without colour, a dark background is shown plain and any other in reverse
+// video, so that the red panels and prompt stand apart from the blue ones.
+constexpr std::array<bool, 8> kReverseWithoutColour{false, false, true, true,
+                                                    true,  true,  true, true};
+
+constexpr int kTextColours = 16;
+constexpr int kBackgrounds = 8;
+constexpr int kBright = 8;
+
+int TextColoursOf(ColourMode mode) {
+  return mode == ColourMode::kSixteen ? kTextColours : 8;
+}
+
+// Each combination of text colour and background has its own pair. Light grey
+// on black takes curses' default pair 0, and black on black the index that
+// light grey on black would have had.
+int PairOf(ColourMode mode, int text, int background) {
+  const int light_grey_on_black = kLightGrey;
+  const int combination = background * TextColoursOf(mode) + text;
+  if (combination == light_grey_on_black) return 0;
+  if (combination == 0) return light_grey_on_black;
+  return combination;
+}
+
+}  // namespace
+
+ColourMode ChooseColourMode(bool has_colours, int colours, int colour_pairs) {
+  if (!has_colours) return ColourMode::kMonochrome;
+  if (colours >= kTextColours && colour_pairs >= kTextColours * kBackgrounds) {
+    return ColourMode::kSixteen;
+  }
+  if (colours >= 8 && colour_pairs >= 8 * kBackgrounds) return ColourMode::kEight;
+  return ColourMode::kMonochrome;
+}
+
+int CursesColour(int colour) {
+  const int base = kCursesBase[static_cast<std::size_t>(colour % kBright)];
+  return colour >= kBright ? base + kBright : base;
+}
+
+CellLook LookOf(ColourMode mode, int text, int background, bool blink) {
+  text &= kTextColours - 1;
+  background &= kBackgrounds - 1;
+  CellLook look;
+  look.blink = blink;
+  switch (mode) {
+    case ColourMode::kSixteen:
+      look.pair = PairOf(mode, text, background);
+      break;
+    case ColourMode::kEight:
+      look.pair = PairOf(mode, text % kBright, background);
+      look.bold = text >= kBright;
+      break;
+    case ColourMode::kMonochrome:
+      look.bold = text >= kBright;
+      look.reverse = kReverseWithoutColour[static_cast<std::size_t>(background)];
+      break;
+  }
+  return look;
+}
+
+std::vector<PairColours> PairsToDefine(ColourMode mode) {
+  std::vector<PairColours> pairs;
+  if (mode == ColourMode::kMonochrome) return pairs;
+  for (int background = 0; background < kBackgrounds; ++background) {
+    for (int text = 0; text < TextColoursOf(mode); ++text) {
+      const int pair = PairOf(mode, text, background);
+      if (pair != 0) pairs.push_back({pair, CursesColour(text), CursesColour(background)});
+    }
+  }
+  return pairs;
+}
+
+char32_t KeyOfCharacter(char32_t ch, int width) {
+  switch (ch) {
+    case U'\b':
+    case U'\x7F':
+      return kBackspaceKey;
+    case U'\r':
+    case U'\n':
+      return kEnterKey;
+    default:
+      break;
+  }
+  if (ch < 0x20) return ch;  // Esc, Tab and the other control keys
+  return width == 1 ? ch : 0;
+}
+
+char32_t ShownCharacter(char32_t ch, int width) {
+  if (ch == 0 || ch == U' ') return U' ';
+  return width == 1 ? ch : U'?';
+}
+
+SizeNotice SizeNoticeFor(int terminal_width, int terminal_height) {
+  char size[64];
+  std::snprintf(size, sizeof size, "%d x %d", terminal_width, terminal_height);
+  const std::string needed =
+      std::to_string(Screen::kColumns) + " x " + std::to_string(Screen::kRows);
+  // From the fullest wording to the shortest; the first that fits is shown.
+  const std::array<std::string, 4> wordings{
+      "VARLOCK needs a terminal of at least " + needed + "; this one is " + size +
+          ". Please enlarge it.",
+      "VARLOCK needs at least " + needed + "; this one is " + size + ". Please enlarge it.",
+      "VARLOCK needs " + needed + ", not " + size + ".",
+      "Needs " + needed + ", not " + size + ".",
+  };
+  std::string text = wordings.back();
+  for (const std::string& wording : wordings) {
+    if (static_cast<int>(wording.size()) <= terminal_width) {
+      text = wording;
+      break;
+    }
+  }
+  if (terminal_width >= 0 && static_cast<int>(text.size()) > terminal_width) {
+    text.resize(static_cast<std::size_t>(terminal_width));
+  }
+  const int column = (terminal_width - static_cast<int>(text.size())) / 2;
+  return SizeNotice{text, column > 0 ? column : 0, terminal_height > 0 ? terminal_height / 2 : 0};
+}
+
+std::string WithoutPadding(std::string_view capability) {
+  std::string bytes;
+  std::size_t i = 0;
+  while (i < capability.size()) {
+    if (capability.compare(i, 2, "$<") == 0) {
+      const std::size_t end = capability.find('>', i + 2);
+      if (end != std::string_view::npos) {
+        i = end + 1;
+        continue;
+      }
+    }
+    bytes += capability[i++];
+  }
+  return bytes;
+}
+
+}  // namespace varlock

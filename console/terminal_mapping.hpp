@@ -1,0 +1,72 @@
+// The decisions of the terminal adapter that need no terminal: how a cell's
+// colours are shown with what the terminal offers, what character a typed
+// key yields, the notice of a terminal that is too small. Plain functions, so
+// that tests check them without a terminal; console/terminal.cpp applies them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varlock {
+
+// How many of the screen's colours the terminal can show.
+enum class ColourMode {
+  kSixteen,     // 16 text colours on 8 backgrounds, one colour pair each
+  kEight,       // 8 colours; bright text colours are the base colour plus bold
+  kMonochrome,  // no colour: bold, blink and reverse video only
+};
+
+ColourMode ChooseColourMode(bool has_colours, int colours, int colour_pairs);
+
+// The curses number (red 1, yellow 3, blue 4...) of a text-mode colour 0-15
+// (blue 1, cyan 3, red 4, brown 6...); 8-15 are curses' bright colours 8-15.
+int CursesColour(int colour);
+
+// How one cell is shown. Pair 0 is curses' default pair, light grey on black.
+struct CellLook {
+  int pair = 0;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+
+  friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
+CellLook LookOf(ColourMode mode, int text, int background, bool blink);
+
+// A colour pair to set up, in curses colour numbers.
+struct PairColours {
+  int pair;
+  int foreground;
+  int background;
+};
+
+// Every pair that LookOf uses, except pair 0 which curses sets itself.
+std::vector<PairColours> PairsToDefine(ColourMode mode);
+
+// The key that a typed character yields, given its display width (wcwidth):
+// Backspace for ^H and ^?, Enter for CR and LF, and no character (0) for a
+// character that does not take exactly one cell.
+char32_t KeyOfCharacter(char32_t ch, int width);
+
+// What is painted for a screen cell's character of the given display width:
+// a character that does not take exactly one cell would shift the rest of
+// the row, so it is shown as '?'.
+char32_t ShownCharacter(char32_t ch, int width);
+
+// The line shown instead of the screen on a terminal smaller than 80 x 25,
+// fitted into the terminal's width, and where it goes (0-based, centred).
+struct SizeNotice {
+  std::string text;
+  int column;
+  int row;
+};
+
+SizeNotice SizeNoticeFor(int terminal_width, int terminal_height);
+
+// A terminfo string without its padding marks ("$<5>"), as bytes that can
+// be written to the terminal directly.
+std::string WithoutPadding(std::string_view capability);
+
+}  // namespace varlock

@@ -1,0 +1,222 @@
+#include "console/terminal_mapping.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "console/console.hpp"
+#include "console/screen.hpp"
+
+namespace varlock {
+namespace {
+
+TEST(TerminalMappingTest, ColourModeFollowsColoursAndPairs) {
+  struct Case {
+    bool has_colours;
+    int colours;
+    int pairs;
+    ColourMode expected;
+  };
+  const Case cases[] = {
+      {false, 0, 0, ColourMode::kMonochrome},  // vt100
+      {false, 256, 65536, ColourMode::kMonochrome},
+      {true, 8, 64, ColourMode::kEight},         // xterm, linux
+      {true, 256, 65536, ColourMode::kSixteen},  // xterm-256color, tmux-256color
+      {true, 16, 256, ColourMode::kSixteen},
+      {true, 16, 128, ColourMode::kSixteen},
+      {true, 16, 127, ColourMode::kEight},  // too few pairs for 16 x 8
+      {true, 256, 64, ColourMode::kEight},
+      {true, 8, 63, ColourMode::kMonochrome},  // too few pairs for 8 x 8
+      {true, 4, 64, ColourMode::kMonochrome},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseColourMode(c.has_colours, c.colours, c.pairs), c.expected)
+        << c.has_colours << " " << c.colours << " " << c.pairs;
+  }
+}
+
+TEST(TerminalMappingTest, TextModeColoursBecomeCursesColours) {
+  struct Case {
+    int colour;
+    int curses;
+  };
+  // curses: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
+  const Case cases[] = {
+      {kBlack, 0},    {kBlue, 4},          {kGreen, 2},       {kCyan, 6},
+      {kRed, 1},      {kMagenta, 5},       {kBrown, 3},       {kLightGrey, 7},
+      {kDarkGrey, 8}, {kLightBlue, 12},    {kLightGreen, 10}, {kLightCyan, 14},
+      {kLightRed, 9}, {kLightMagenta, 13}, {kYellow, 11},     {kWhite, 15},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CursesColour(c.colour), c.curses) << c.colour;
+}
+
+// Every cell colour must reach the terminal as the pair that holds exactly
+// its colours, with bold standing in for bright text on eight colours.
+TEST(TerminalMappingTest, EveryCombinationShowsItsOwnColours) {
+  struct Case {
+    ColourMode mode;
+    int pair_count;  // the pairs the terminal must offer
+  };
+  for (const Case c : {Case{ColourMode::kSixteen, 128}, Case{ColourMode::kEight, 64}}) {
+    std::map<int, PairColours> defined;
+    for (const PairColours& pair : PairsToDefine(c.mode)) {
+      EXPECT_GT(pair.pair, 0) << "pair 0 is curses' own";
+      EXPECT_LT(pair.pair, c.pair_count);
+      EXPECT_TRUE(defined.emplace(pair.pair, pair).second) << "pair defined twice: " << pair.pair;
+    }
+    EXPECT_EQ(static_cast<int>(defined.size()), c.pair_count - 1);
+    // Pair 0 is white on black in curses: light grey on black.
+    defined.emplace(0, PairColours{0, CursesColour(kLightGrey), CursesColour(kBlack)});
+
+    std::set<std::pair<int, bool>> looks;
+    for (int background = 0; background < 8; ++background) {
+      for (int text = 0; text < 16; ++text) {
+        const CellLook look = LookOf(c.mode, text, background, false);
+        const bool bright_by_bold = c.mode == ColourMode::kEight && text >= 8;
+        const int shown_text = bright_by_bold ? text - 8 : text;
+        ASSERT_EQ(defined.count(look.pair), 1u) << text << " on " << background;
+        EXPECT_EQ(defined[look.pair].foreground, CursesColour(shown_text)) << text;
+        EXPECT_EQ(defined[look.pair].background, CursesColour(background)) << background;
+        EXPECT_EQ(look.bold, bright_by_bold) << text;
+        EXPECT_FALSE(look.reverse);
+        EXPECT_TRUE(looks.emplace(look.pair, look.bold).second) << text << " on " << background;
+      }
+    }
+  }
+}
+
+TEST(TerminalMappingTest, LightGreyOnBlackIsTheDefaultPair) {
+  for (ColourMode mode : {ColourMode::kSixteen, ColourMode::kEight, ColourMode::kMonochrome}) {
+    EXPECT_EQ(LookOf(mode, kLightGrey, kBlack, false), CellLook{}) << static_cast<int>(mode);
+  }
+}
+
+TEST(TerminalMappingTest, BlinkIsKeptInEveryMode) {
+  for (ColourMode mode : {ColourMode::kSixteen, ColourMode::kEight, ColourMode::kMonochrome}) {
+    EXPECT_TRUE(LookOf(mode, kRed, kCyan, true).blink);
+    EXPECT_FALSE(LookOf(mode, kRed, kCyan, false).blink);
+  }
+}
+
+TEST(TerminalMappingTest, WithoutColourPanelsStayApart) {
+  struct Case {
+    int text;
+    int background;
+    CellLook expected;
+  };
+  const Case cases[] = {
+      {kLightCyan, kBlack, {0, true, false, false}},  // page text
+      {kYellow, kBlue, {0, true, false, false}},      // results panel
+      {kLightGreen, kBlue, {0, true, false, false}},  // title bar
+      {kYellow, kRed, {0, true, false, true}},        // input panel and prompt line
+      {kRed, kCyan, {0, false, false, true}},         // warning
+      {kWhite, kMagenta, {0, true, false, true}},     // message
+      {kBlack, kLightGrey, {0, false, false, true}}, {kLightGrey, kBlack, {0, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LookOf(ColourMode::kMonochrome, c.text, c.background, false), c.expected)
+        << c.text << " on " << c.background;
+  }
+  EXPECT_TRUE(PairsToDefine(ColourMode::kMonochrome).empty());
+}
+
+TEST(TerminalMappingTest, TypedCharactersBecomeKeys) {
+  struct Case {
+    char32_t ch;
+    int width;  // as wcwidth reports it
+    char32_t key;
+  };
+  const Case cases[] = {
+      {U'a', 1, U'a'},
+      {U'7', 1, U'7'},
+      {U' ', 1, U' '},
+      {U'\b', -1, kBackspaceKey},
+      {U'\x7F', -1, kBackspaceKey},
+      {U'\r', -1, kEnterKey},
+      {U'\n', -1, kEnterKey},
+      {U'\x1B', -1, kEscapeKey},
+      {U'\t', -1, U'\t'},
+      {U'\x01', -1, U'\x01'},
+      {U'ä', 1, U'ä'},
+      {U'ä', -1, 0},       // not printable in this locale
+      {U'中', 2, 0},       // wide
+      {U'\u0301', 0, 0},   // combining accent
+      {U'\u0085', -1, 0},  // C1 control
+      {U'\uFEFF', 0, 0},   // zero width
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyOfCharacter(c.ch, c.width), c.key) << static_cast<unsigned>(c.ch);
+  }
+}
+
+TEST(TerminalMappingTest, OnlyOneCellCharactersArePainted) {
+  struct Case {
+    char32_t ch;
+    int width;
+    char32_t shown;
+  };
+  const Case cases[] = {
+      {0, 0, U' '},     {U' ', 1, U' '},      {U'A', 1, U'A'},   {U'ä', 1, U'ä'},
+      {U'中', 2, U'?'}, {U'\u0301', 0, U'?'}, {U'\a', -1, U'?'}, {U'ä', -1, U'?'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShownCharacter(c.ch, c.width), c.shown) << static_cast<unsigned>(c.ch);
+  }
+}
+
+TEST(TerminalMappingTest, SizeNoticeFitsAndIsCentred) {
+  struct Case {
+    int width;
+    int height;
+    std::string text;
+    int column;
+    int row;
+  };
+  const Case cases[] = {
+      {200, 24,
+       "VARLOCK needs a terminal of at least 80 x 25; this one is 200 x 24. Please enlarge it.", 57,
+       12},
+      {86, 24,
+       "VARLOCK needs a terminal of at least 80 x 25; this one is 86 x 24. Please enlarge it.", 0,
+       12},
+      {80, 24, "VARLOCK needs at least 80 x 25; this one is 80 x 24. Please enlarge it.", 4, 12},
+      {79, 25, "VARLOCK needs at least 80 x 25; this one is 79 x 25. Please enlarge it.", 4, 12},
+      {40, 10, "VARLOCK needs 80 x 25, not 40 x 10.", 2, 5},
+      {30, 10, "Needs 80 x 25, not 30 x 10.", 1, 5},
+      {10, 3, "Needs 80 x", 0, 1},
+      {1, 1, "N", 0, 0},
+      {0, 0, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const SizeNotice notice = SizeNoticeFor(c.width, c.height);
+    EXPECT_EQ(notice.text, c.text) << c.width << " x " << c.height;
+    EXPECT_EQ(notice.column, c.column) << c.width << " x " << c.height;
+    EXPECT_EQ(notice.row, c.row) << c.width << " x " << c.height;
+  }
+  for (int width = 0; width <= 120; ++width) {
+    const SizeNotice notice = SizeNoticeFor(width, 24);
+    EXPECT_LE(notice.column + static_cast<int>(notice.text.size()), width) << width;
+  }
+}
+
+TEST(TerminalMappingTest, PaddingIsRemovedFromCapabilities) {
+  struct Case {
+    std::string capability;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"\x1B[m\x0F$<2>", "\x1B[m\x0F"},       // vt100 sgr0
+      {"\x1B[H\x1B[J$<50>", "\x1B[H\x1B[J"},  // vt100 clear
+      {"$<5*/>\x1B[?1l", "\x1B[?1l"},
+      {"\x1B[?1049l\x1B[23;0;0t", "\x1B[?1049l\x1B[23;0;0t"},
+      {"a$<b", "a$<b"},  // not a padding mark
+      {"$", "$"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithoutPadding(c.capability), c.bytes);
+}
+
+}  // namespace
+}  // namespace varlock
