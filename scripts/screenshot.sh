@@ -144,6 +144,7 @@ EOF
   printf '</pre></body></html>\n'
 } >"$tmp/screen.html"
 
+# shellcheck disable=SC2054 # the comma belongs to --window-size
 flags=(--headless --disable-gpu --no-first-run --disable-background-networking
   --disable-component-update --disable-sync --hide-scrollbars
   --force-device-scale-factor=1 --window-size=960,600

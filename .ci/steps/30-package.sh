@@ -20,7 +20,7 @@ cmake --build "$build" --parallel "$(nproc)"
 rm -rf "$build/packages"
 cpack --config "$build/CPackConfig.cmake" -B "$build/packages"
 debs=("$build"/packages/*.deb)
-[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $build/packages"
+if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "expected one .deb in $build/packages"; fi
 deb=${debs[0]}
 echo "package: $deb"
 
