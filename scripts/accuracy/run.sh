@@ -1,0 +1,36 @@
+#!/bin/sh
+# Compares the model's antenna figures with NEC2 (nec2c) for the two worked
+# designs and prints the tables of docs/accuracy.md.
+#
+#   scripts/accuracy/run.sh                 tables to stdout and build/accuracy/
+#   scripts/accuracy/run.sh --update-doc    also rewrite the tables in docs/accuracy.md
+#
+# Installs nec2c when it is missing (as root, or through sudo), builds
+# tools/model_figures with the dev preset, and keeps every NEC2 deck and
+# output under build/accuracy/nec/.
+set -eu
+cd "$(dirname "$0")/../.."
+
+if ! command -v nec2c >/dev/null 2>&1; then
+  echo "nec2c is missing: installing the Debian package" >&2
+  if [ "$(id -u)" -eq 0 ]; then
+    apt-get update && apt-get install -y nec2c
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update && sudo apt-get install -y nec2c
+  else
+    echo "run as root, or install nec2c first" >&2
+    exit 1
+  fi
+fi
+
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target model_figures >/dev/null
+
+work=build/accuracy
+mkdir -p "$work"
+case "${1-}" in
+  "") exec python3 -B scripts/accuracy/compare.py --model build/dev/tools/model_figures --work "$work" ;;
+  --update-doc) exec python3 -B scripts/accuracy/compare.py --model build/dev/tools/model_figures \
+    --work "$work" --update-doc docs/accuracy.md ;;
+  *) echo "usage: $0 [--update-doc]" >&2; exit 2 ;;
+esac
