@@ -47,8 +47,10 @@ binary=$(realpath "$binary")
 
 tmp=$(mktemp -d)
 socket="varlock-screenshot-$$"
+socket_path=""
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
+  [ -z "$socket_path" ] || rm -f "$socket_path"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -63,6 +65,7 @@ printf 'set -g status off\n' >"$tmp/tmux.conf"
 pane="varlock:0.0"
 tmux -L "$socket" -f "$tmp/tmux.conf" new-session -d -s varlock -x 80 -y 25 \
   env TERM=xterm-256color TERMINFO="$tmp/terminfo" "$binary"
+socket_path=$(tmux -L "$socket" display-message -p '#{socket_path}')
 size=$(tmux -L "$socket" display-message -p -t "$pane" '#{pane_width}x#{pane_height}')
 [ "$size" = 80x25 ] || fail "the tmux pane is $size, not 80x25"
 
