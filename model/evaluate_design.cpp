@@ -1,6 +1,5 @@
 #include "model/evaluate_design.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "model/antenna_capacitance.hpp"
@@ -26,38 +25,32 @@ constexpr std::array kPositiveDesignValues = {
     &DesignParameters::SoilResistivity,
 };
 
+// A comparison with a NaN is false, so a NaN counts as undefined too. No early
+// exit: a branch per value would cost more than the comparisons.
 bool HasUndefinedValue(const DesignParameters& design) {
-  // Written as "not greater" so that a NaN counts as undefined too.
-  const bool not_positive = std::any_of(kPositiveDesignValues.begin(), kPositiveDesignValues.end(),
-                                        [&](auto field) { return !(design.*field > 0); });
-  return not_positive || !(design.TxPower >= 0);
+  bool defined = design.TxPower >= 0;
+  for (auto field : kPositiveDesignValues) defined &= design.*field > 0;
+  return !defined;
+}
+
+// No early exit, as above.
+template <typename... Values>
+bool AllFinite(Values... values) {
+  bool finite = true;
+  ((finite &= std::isfinite(values)), ...);
+  return finite;
 }
 
 // Whether every value that the results panel shows, formed as it forms them,
 // is a finite number.
 bool ShownValuesAreFinite(const DesignParameters& design, const DesignResults& r) {
   const double power = design.TxPower;
-  const std::array shown = {
-      r.CoilInductance,
-      r.AntennaLossFraction * power,
-      r.CoilTurns,
-      r.GroundLossFraction * power,
-      r.CoilWireDiameter,
-      r.CoilLossFraction * power,
-      r.CoilWireLength,
-      r.RadiatedFraction * power,
-      r.CoilQ,
-      r.TapTurns,
-      r.AntennaCurrent,
-      r.AntennaCoilCapacitance,
-      r.PeakCoilVoltage / 1000,
-      r.AntennaQ,
-      1000 * design.Frequency / r.AntennaQ,
-      r.RadialSystemResistance,
-      r.RadiationResistance,
-      r.OtherGroundLossResistance,
-  };
-  return std::all_of(shown.begin(), shown.end(), [](double v) { return std::isfinite(v); });
+  return AllFinite(r.CoilInductance, r.AntennaLossFraction * power, r.CoilTurns,
+                   r.GroundLossFraction * power, r.CoilWireDiameter, r.CoilLossFraction * power,
+                   r.CoilWireLength, r.RadiatedFraction * power, r.CoilQ, r.TapTurns,
+                   r.AntennaCurrent, r.AntennaCoilCapacitance, r.PeakCoilVoltage / 1000, r.AntennaQ,
+                   1000 * design.Frequency / r.AntennaQ, r.RadialSystemResistance,
+                   r.RadiationResistance, r.OtherGroundLossResistance);
 }
 
 // Smallest coil the model designs; below it the antenna is at or beyond its
