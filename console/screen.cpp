@@ -74,7 +74,7 @@ std::string FormatFixed(double value, int width, int decimals) {
   decimals = std::clamp(decimals, 0, 20);
   std::string digits;
   if (!std::isfinite(value)) {
-    digits = "-";
+    digits.assign(1, '-');
   } else {
     const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
     digits.resize(static_cast<std::size_t>(size) + 1);
