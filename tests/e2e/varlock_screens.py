@@ -1,0 +1,172 @@
+"""What VARLOCK shows: its texts, prompts and fields, and the checks and key
+sequences that the end-to-end cases share."""
+
+import re
+
+from harness import COLOUR, COMMAND_LINE, PROMPT, expect
+
+TITLE_BAR = " Program Name: VARLOCK"
+TITLE_HEADING = "   PERFORMANCE OF A T-ANTENNA, TUNED AGAINST A SYSTEM OF BURIED RADIAL WIRES"
+TITLE_PROMPT = " E(nter program data now),  R(ead notes)  or Q(uit program) ....   "
+COMMAND_PROMPT = " Select from T,H,V,J,U,N,L,D,B,S,C,W,F,P    or R(e-start), Q(uit) ...  "
+SOIL_PROMPT = " Select soil type:  1 = VGood, 2 = Good, 3 = Average, 4 = Poor, 5 = VPoor ... "
+INVALID_WARNING = " RESULTS INVALID. Reduce antenna size or reduce frequency."
+
+# Letter: (prompt, column and row of the echo, decimals of the echo).
+ENTRIES = {
+    "T": (" Enter overall length of horizontal top of T, metres ....   ", 29, 3, 1),
+    "H": (" Enter average height of top above ground, metres ....   ", 29, 4, 1),
+    "V": (" Enter length of feeder plus length of ground connection, metres ....  ", 29, 5, 1),
+    "J": (" Enter average antenna/feeder wire diameter, millimetres ....   ", 29, 6, 1),
+    "U": (" Enter spacing between twin-feeder wires, millimetres ....   ", 29, 7, 1),
+    "N": (" Enter number of radial wires in ground system ....   ", 71, 3, 0),
+    "L": (" Enter average length of radial ground wires, metres ...   ", 71, 4, 1),
+    "D": (" Enter average diameter of radial wires, millimetres ....   ", 71, 5, 1),
+    "B": (" Enter average depth of radials below soil surface, millimetres ....   ", 71, 6, 0),
+    "C": (" Enter length of coil former, millimetres ....   ", 29, 10, 0),
+    "W": (" Enter diameter of coil former, millimetres ....   ", 29, 11, 0),
+    "F": (" Enter operating frequency, kilo-hertz ....   ", 71, 10, 0),
+    "P": (" Enter transmitter output power, watts ....   ", 71, 11, 0),
+}
+BEFORE_SOIL = "THVJUNLDB"
+AFTER_SOIL = "CWFP"
+
+# The eighteen result fields in the order of the results panel: screen row,
+# first column, width.
+RESULT_FIELDS = [
+    (14, 20, 8), (14, 66, 6), (15, 20, 8), (15, 66, 6), (16, 20, 8), (16, 66, 6),
+    (17, 20, 8), (17, 66, 6), (18, 20, 8), (19, 20, 8), (19, 66, 6), (20, 20, 8),
+    (20, 66, 6), (21, 20, 8), (22, 20, 8), (22, 66, 6), (23, 20, 8), (23, 66, 6),
+]
+
+# The worked design: 100 W at 137 kHz.
+WORKED_DESIGN = {"T": "31", "H": "10", "V": "10.4", "J": "2", "U": "25", "N": "30", "L": "30",
+                 "D": "2", "B": "50", "S": "3", "C": "300", "W": "200", "F": "137", "P": "100"}
+WORKED_RESULTS = ["5376", "0.2", "230", "84.4", "0.9", "15.4", "144.9", "0.0", "583", "3.1",
+                  "1.4", "251", "9.1", "91", "1.5", "1.6", "0.023", "41.9"]
+
+# Text colours by terminal type: what a colour terminal shows, and how.
+COLOUR_MODES = {"xterm-256color": "sixteen", "tmux-256color": "sixteen", "xterm": "eight",
+                "linux": "eight", "vt100": "none"}
+
+
+def colour_matches(actual, name):
+    wanted = COLOUR[name]
+    # The terminal's default colours are what curses takes for light grey on black.
+    if actual is None:
+        return name in ("black", "light grey")
+    return actual == wanted
+
+
+def expect_colours(screen, row, first, last, text, background, mode="sixteen", blink=False):
+    """Cells first..last of the row in these colours: the text colour on the
+    cells that hold a character, the background on every cell tmux reports."""
+    for column in range(first, last + 1):
+        style = screen.style_at(column, row)
+        where = f"row {row} column {column} ({screen.row(row)[column - 1]!r})"
+        ch = screen.row(row)[column - 1]
+        if style is None:
+            expect(ch == " ", f"{where} has no colours reported")
+            continue
+        if mode == "none":
+            expect(style.fg is None and style.bg is None,
+                   f"{where} is coloured ({style}) on a terminal without colours")
+            continue
+        expect(colour_matches(style.bg, background), f"{where} is {style}, background should be {background}")
+        if ch != " ":
+            expect(colour_matches(style.text_colour(mode), text),
+                   f"{where} is {style}, text colour should be {text}"
+                   + (" (bold and the base colour on 8 colours)" if mode == "eight" else ""))
+            expect(style.blink == blink, f"{where} is {style}, blink should be {'on' if blink else 'off'}")
+
+
+def expect_title_page(screen, mode):
+    expect(screen.row(1).rstrip() == TITLE_BAR, f"row 1 should read {TITLE_BAR!r}\n{screen.dump()}")
+    expect(screen.row(3).rstrip() == TITLE_HEADING, f"row 3 should hold the heading\n{screen.dump()}")
+    expect(screen.row(5).strip() != "", f"row 5 should begin the title page's text\n{screen.dump()}")
+    expect(screen.row(25).rstrip() == TITLE_PROMPT.rstrip(), f"row 25 should hold the prompt\n{screen.dump()}")
+    for r in (2, 4, 24):
+        expect(screen.row(r).strip() == "", f"row {r} should be blank\n{screen.dump()}")
+    expect_colours(screen, 1, 1, len(TITLE_BAR), "yellow", "blue", mode)
+    expect_colours(screen, 3, 1, len(TITLE_HEADING), "light green", "black", mode)
+    expect_colours(screen, 5, 1, len(screen.row(5).rstrip()), "light cyan", "black", mode)
+    expect_colours(screen, 25, 1, len(TITLE_PROMPT), "yellow", "red", mode)
+
+
+def echo_of(letter, typed):
+    """The input panel's echo of a typed value: fixed point, 7 cells."""
+    return f"{float(typed):7.{ENTRIES[letter][3]}f}"
+
+
+def enter_design(pane, design):
+    """From the title page: E, then the fourteen values; returns the screen
+    at the command prompt."""
+    pane.send("e")
+    pane.wait_row(25, ENTRIES["T"][0], "the first entry prompt")
+    return enter_values(pane, design, BEFORE_SOIL)
+
+
+def enter_values(pane, design, before_soil):
+    """Types the values of `before_soil` (the prompt of the first of them
+    showing), the soil type and the four after it, as fast as a paste: one
+    burst before the soil prompt, one after it. Waits for the command prompt
+    and returns the screen."""
+    pane.send("".join(design[letter] + "\r" for letter in before_soil))
+    pane.wait_row(25, SOIL_PROMPT, "the soil prompt")
+    pane.send(design["S"])
+    pane.wait_row(25, ENTRIES["C"][0], "the coil former prompt")
+    pane.send("".join(design[letter] + "\r" for letter in AFTER_SOIL))
+    return pane.wait_row(25, COMMAND_PROMPT, "the command prompt")
+
+
+def expect_echoes(screen, design):
+    for letter, typed in design.items():
+        if letter == "S":
+            shown, wanted = screen.text_at(77, 7, 1), typed
+        else:
+            _, column, row, _ = ENTRIES[letter]
+            shown, wanted = screen.text_at(column, row, 7), echo_of(letter, typed)
+        expect(shown == wanted, f"the echo of {letter} reads {shown!r}, expected {wanted!r}\n{screen.dump()}")
+
+
+def expect_results(screen, values, mode="sixteen"):
+    wrong = []
+    for (row, column, width), value in zip(RESULT_FIELDS, values):
+        shown = screen.text_at(column, row, width)
+        if shown != value.rjust(width):
+            wrong.append(f"row {row} column {column}: {shown!r}, expected {value.rjust(width)!r}")
+        expect_colours(screen, row, column, column + width - 1, "yellow", "blue", mode)
+    expect(not wrong, "result fields differ:\n  " + "\n  ".join(wrong) + "\n" + screen.dump())
+
+
+def size_notice_row(screen, needed="80 x 25"):
+    """The row of the centred notice of a too small terminal, or None."""
+    this_one = f"{screen.width} x {screen.height}"
+    pattern = re.compile(rf"VARLOCK needs .*\b{needed}\b.*\b{this_one}\b")
+    for r in range(1, screen.height + 1):
+        if pattern.search(screen.row(r)):
+            return r
+    return None
+
+
+def expect_size_notice(screen):
+    row = size_notice_row(screen)
+    expect(row is not None, f"no notice of the terminal's size\n{screen.dump()}")
+    line = screen.row(row)
+    text = line.strip()
+    left = len(line) - len(line.lstrip())
+    expect(abs(left - (screen.width - len(text)) // 2) <= 1, f"the notice is not centred: {line!r}")
+    others = [r for r in range(1, screen.height + 1) if r != row and screen.row(r).strip()]
+    expect(not others, f"rows {others} should be blank beside the notice\n{screen.dump()}")
+
+
+def shows_only_shell(screen):
+    """The pane as the shell left it: the command line typed, then the prompt."""
+    rows = [line.rstrip() for line in screen.rows()]
+    return rows[:2] == [PROMPT + COMMAND_LINE, PROMPT.rstrip()] and not any(rows[2:])
+
+
+def shows_cleared_then_prompt(screen):
+    """After Quit: a cleared screen, then the shell's prompt at the top left."""
+    rows = [line.rstrip() for line in screen.rows()]
+    return rows[0] == PROMPT.rstrip() and not any(rows[1:])
