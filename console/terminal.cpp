@@ -34,6 +34,8 @@ namespace {
 
 // Signals that end the program: recorded, and the next key read ends it.
 constexpr std::array<int, 4> kEndSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::size_t kHangUpSignal = 2;
+static_assert(kEndSignals[kHangUpSignal] == SIGHUP);
 // Signals of a crash: the terminal is restored at once, then the signal goes on.
 constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -229,7 +231,8 @@ struct Terminal::State {
   void SetUp();
   void PrepareEmergencyReset();
   void Paint(const Screen& screen);
-  enum class Wait { kAgain, kEnd };
+  bool hang_up_is_signal = false;  // stdin is the controlling terminal and SIGHUP is caught
+  enum class Wait { kAgain, kEnd, kHangUp };
   Wait WaitForInput();
 };
 
@@ -273,8 +276,10 @@ void Terminal::State::CatchSignals() {
 }
 
 void Terminal::State::ReleaseSignals() {
+  // The program is ending: a late SIGHUP of a closed window, or a second
+  // Ctrl-C, must not kill it before it reports its status.
   for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-    if (end_caught[i]) sigaction(kEndSignals[i], &end_before[i], nullptr);
+    if (end_caught[i]) signal(kEndSignals[i], SIG_IGN);
   }
   g_restore_armed = 0;
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
@@ -370,13 +375,15 @@ Terminal::State::Wait Terminal::State::WaitForInput() {
     }
     return Wait::kAgain;
   }
-  if ((fds[0].revents & POLLIN) != 0) {
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
     int waiting = 0;
-    // Readable with nothing to read is the end of input.
     if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) return Wait::kAgain;
-    return Wait::kEnd;
+    // A hang-up of the controlling terminal comes before its SIGHUP: it ends
+    // the program as that signal would. Readable with nothing to read, or a
+    // hang-up of another terminal, is the end of input.
+    const bool hung_up = (fds[0].revents & (POLLHUP | POLLERR)) != 0;
+    return hung_up && hang_up_is_signal ? Wait::kHangUp : Wait::kEnd;
   }
-  if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return Wait::kEnd;
   return Wait::kAgain;
 }
 
@@ -411,6 +418,8 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& refusal) {
   }
   // Before newterm, so that ncurses installs no SIGINT or SIGTERM handler of its own.
   state->CatchSignals();
+  state->hang_up_is_signal =
+      tcgetsid(STDIN_FILENO) == getsid(0) && state->end_caught[kHangUpSignal];
   use_tioctl(TRUE);  // the window's size, not LINES and COLUMNS of the environment
   state->curses_screen = newterm(nullptr, stdout, stdin);
   if (state->curses_screen == nullptr) {
@@ -444,8 +453,9 @@ Key Terminal::NextKey(const Screen& screen) {
       const auto ch = static_cast<char32_t>(code);
       if (!state.too_small)
         return Key{KeyOfCharacter(ch, wcwidth(static_cast<wchar_t>(ch))), false};
-    } else if (state.WaitForInput() == State::Wait::kEnd) {
+    } else if (const State::Wait wait = state.WaitForInput(); wait != State::Wait::kAgain) {
       if (g_end_signal != 0) throw ProgramEnd{128 + g_end_signal, ""};
+      if (wait == State::Wait::kHangUp) throw ProgramEnd{128 + SIGHUP, ""};
       return Key{0, true};
     }
   }
