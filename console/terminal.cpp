@@ -216,6 +216,8 @@ struct Terminal::State {
   SCREEN* curses_screen = nullptr;
   ColourMode colours = ColourMode::kMonochrome;
   bool too_small = false;
+  Screen painted;  // what ncurses holds now, when painted_valid
+  bool painted_valid = false;
   bool open = false;
   int failed_waits = 0;
   int wake_read = -1;
@@ -297,6 +299,7 @@ void Terminal::State::SetUp() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  typeahead(-1);  // a refresh is never put off for keys waiting: it is small
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // the wait for a key is our poll
   set_escdelay(kEscapeDelayMilliseconds);
@@ -333,31 +336,45 @@ void Terminal::State::PrepareEmergencyReset() {
 
 void Terminal::State::Paint(const Screen& screen) {
   too_small = LINES < Screen::kRows || COLS < Screen::kColumns;
-  werase(stdscr);
   if (too_small) {
+    werase(stdscr);
     const SizeNotice notice = SizeNoticeFor(COLS, LINES);
     mvwaddnstr(stdscr, notice.row, notice.column, notice.text.c_str(),
                static_cast<int>(notice.text.size()));
-  } else {
-    std::array<cchar_t, Screen::kColumns> row{};
-    for (int r = 1; r <= Screen::kRows; ++r) {
-      for (int c = 1; c <= Screen::kColumns; ++c) {
-        const Cell& cell = screen.At(c, r);
-        const CellLook look = LookOf(colours, cell.text, cell.background, cell.blink);
-        attr_t attributes = A_NORMAL;
-        if (look.bold) attributes |= A_BOLD;
-        if (look.blink) attributes |= A_BLINK;
-        if (look.reverse) attributes |= A_REVERSE;
-        const auto ch = static_cast<wchar_t>(cell.ch);
-        const wchar_t text[2] = {static_cast<wchar_t>(ShownCharacter(cell.ch, wcwidth(ch))), L'\0'};
-        setcchar(&row[static_cast<std::size_t>(c - 1)], text, attributes,
-                 static_cast<short>(look.pair), nullptr);
-      }
-      mvwadd_wchnstr(stdscr, r - 1, 0, row.data(), Screen::kColumns);
-    }
-    wmove(stdscr, CursorPosition(screen.CursorRow(), Screen::kRows),
-          CursorPosition(screen.CursorColumn(), Screen::kColumns));
+    painted_valid = false;
+    wrefresh(stdscr);
+    return;
   }
+  if (!painted_valid) werase(stdscr);  // also the cells beyond 80 x 25
+  // Only the cells that changed since the last paint go to ncurses, one run
+  // of each changed row: a keystroke changes a handful of cells.
+  std::array<cchar_t, Screen::kColumns> row{};
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    int first = 1;
+    int last = Screen::kColumns;
+    if (painted_valid) {
+      while (first <= last && screen.At(first, r) == painted.At(first, r)) ++first;
+      while (last >= first && screen.At(last, r) == painted.At(last, r)) --last;
+      if (first > last) continue;
+    }
+    for (int c = first; c <= last; ++c) {
+      const Cell& cell = screen.At(c, r);
+      const CellLook look = LookOf(colours, cell.text, cell.background, cell.blink);
+      attr_t attributes = A_NORMAL;
+      if (look.bold) attributes |= A_BOLD;
+      if (look.blink) attributes |= A_BLINK;
+      if (look.reverse) attributes |= A_REVERSE;
+      const int width = cell.ch < 0x80 ? 1 : wcwidth(static_cast<wchar_t>(cell.ch));
+      const wchar_t text[2] = {static_cast<wchar_t>(ShownCharacter(cell.ch, width)), L'\0'};
+      setcchar(&row[static_cast<std::size_t>(c - first)], text, attributes,
+               static_cast<short>(look.pair), nullptr);
+    }
+    mvwadd_wchnstr(stdscr, r - 1, first - 1, row.data(), last - first + 1);
+  }
+  painted = screen;
+  painted_valid = true;
+  wmove(stdscr, CursorPosition(screen.CursorRow(), Screen::kRows),
+        CursorPosition(screen.CursorColumn(), Screen::kColumns));
   wrefresh(stdscr);
 }
 
@@ -430,6 +447,11 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& refusal) {
   }
   g_restore_armed = 1;
   state->SetUp();
+  // ncurses 6.4 flushes its output at every cursor move until it has once
+  // been suspended and resumed; one round here lets a change go out in one
+  // write, before anything is drawn.
+  endwin();
+  wrefresh(stdscr);
   state->open = true;
   g_open = true;
   return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
@@ -445,6 +467,7 @@ Key Terminal::NextKey(const Screen& screen) {
     if (kind == KEY_CODE_YES) {
       if (code == KEY_RESIZE) {
         clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
+        state.painted_valid = false;
         state.Paint(screen);
         continue;
       }
