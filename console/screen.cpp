@@ -1,8 +1,9 @@
 #include "console/screen.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <system_error>
 
 namespace varlock {
 
@@ -76,10 +77,11 @@ std::string FormatFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) {
     digits.assign(1, '-');
   } else {
-    const int size = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-    digits.resize(static_cast<std::size_t>(size) + 1);
-    std::snprintf(digits.data(), digits.size(), "%.*f", decimals, value);
-    digits.resize(static_cast<std::size_t>(size));
+    // The largest double has 309 digits before the point; at most 20 after.
+    char buffer[1 + 309 + 1 + 20];  // sign, digits, point, decimals
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    digits.assign(buffer, error == std::errc() ? end : buffer);
     // -0.04 to one decimal is a zero, not a negative number.
     if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string::npos) {
       digits.erase(0, 1);
