@@ -3,8 +3,8 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +31,7 @@ int main() {
   std::string refusal;
   const std::unique_ptr<varlock::Terminal> terminal = varlock::Terminal::Open(refusal);
   if (!terminal) {
-    std::cerr << refusal << '\n';
+    std::fprintf(stderr, "%s\n", refusal.c_str());
     return kRefusedStatus;
   }
 
@@ -51,6 +51,6 @@ int main() {
 
   // Quit leaves the screen cleared; every other end leaves the screen as it was.
   terminal->Close(status == 0);
-  if (!message.empty()) std::cerr << message << '\n';
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   return status;
 }
