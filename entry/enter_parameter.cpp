@@ -20,9 +20,9 @@ constexpr int kMessageText = kWhite;
 constexpr int kMessageBackground = kMagenta;
 constexpr std::string_view kMessageHint = ". Type a number such as 137, 0.5 or 1e3.";
 
-const EntrySpec& SpecOf(char letter) {
-  for (const EntrySpec& spec : kEntries) {
-    if (spec.letter == letter) return spec;
+const EntryLayout& EntryOf(char letter) {
+  for (const EntryLayout& entry : kEntries) {
+    if (entry.letter == letter) return entry;
   }
   return kEntries.front();
 }
@@ -55,11 +55,11 @@ void ShowMistake(Console& console, NumberStatus status, std::string_view run) {
   console.Write(kMessageHint);
 }
 
-double ReadValidNumber(Console& console, NumberReader& reader, const EntrySpec& spec) {
+double ReadValidNumber(Console& console, NumberReader& reader, const EntryLayout& entry) {
   bool mistake_shown = false;
   for (;;) {
     SelectRegion(console, Region::PromptLine);
-    console.Write(spec.prompt);
+    console.Write(entry.prompt);
     const std::string run = reader.NextRun(console);
     const ParsedNumber number = ParseNumber(run);
     if (number.status == NumberStatus::Valid) {
@@ -72,19 +72,19 @@ double ReadValidNumber(Console& console, NumberReader& reader, const EntrySpec& 
   }
 }
 
-void EnterSoil(Console& console, DesignParameters& design, const EntrySpec& spec) {
+void EnterSoil(Console& console, DesignParameters& design, const EntryLayout& entry) {
   SelectRegion(console, Region::PromptLine);
-  console.Write(spec.prompt);
+  console.Write(entry.prompt);
   const char digit = ReadChoice(console, "12345");
   SelectRegion(console, Region::InputPanel);
-  console.MoveTo(spec.column, spec.row);
+  console.MoveTo(entry.column, entry.row);
   console.Write(std::string_view(&digit, 1));
   SetSoil(design, digit - '0');
 }
 
 }  // namespace
 
-const std::array<EntrySpec, 14> kEntries{{
+const std::array<EntryLayout, 14> kEntries{{
     {'T', &P::TopLength, " Enter overall length of horizontal top of T, metres ....   ", 29, 3, 1,
      0.01, LimitTime::AfterEcho},
     {'H', &P::TopHeight, " Enter average height of top above ground, metres ....   ", 29, 4, 1, 0.1,
@@ -118,23 +118,23 @@ const std::array<EntrySpec, 14> kEntries{{
 }};
 
 void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader, char letter) {
-  const EntrySpec& spec = SpecOf(letter);
-  if (spec.field == nullptr) {
-    EnterSoil(console, design, spec);
+  const EntryLayout& entry = EntryOf(letter);
+  if (entry.field == nullptr) {
+    EnterSoil(console, design, entry);
     return;
   }
-  double& field = design.*spec.field;
-  field = ReadValidNumber(console, reader, spec);
-  if (spec.when == LimitTime::BeforeEcho && field < spec.limit) field = spec.limit;
+  double& field = design.*entry.field;
+  field = ReadValidNumber(console, reader, entry);
+  if (entry.when == LimitTime::BeforeEcho && field < entry.limit) field = entry.limit;
 
   SelectRegion(console, Region::InputPanel);
-  const FieldPlace place{spec.column, spec.row, kEchoWidth, spec.decimals,
-                         spec.column < 42 ? kLeftLastColumn : kRightLastColumn};
-  WriteField(console, field, place, kInputPanelLines[static_cast<std::size_t>(spec.row - 1)],
+  const FieldPlace place{entry.column, entry.row, kEchoWidth, entry.decimals,
+                         entry.column < 42 ? kLeftLastColumn : kRightLastColumn};
+  WriteField(console, field, place, kInputPanelLines[static_cast<std::size_t>(entry.row - 1)],
              kLightCyan);
 
-  if (spec.when == LimitTime::AfterEcho && field < spec.limit) field = spec.limit;
-  if (spec.letter == 'F') field /= 1000;  // kilohertz as typed, megahertz as held
+  if (entry.when == LimitTime::AfterEcho && field < entry.limit) field = entry.limit;
+  if (entry.letter == 'F') field /= 1000;  // kilohertz as typed, megahertz as held
 }
 
 }  // namespace varlock

@@ -14,7 +14,7 @@ namespace varlock {
 
 enum class LimitTime { None, BeforeEcho, AfterEcho };
 
-struct EntrySpec {
+struct EntryLayout {
   char letter;
   double DesignParameters::*field;  // null for the soil type
   std::string_view prompt;
@@ -26,7 +26,7 @@ struct EntrySpec {
 };
 
 // In the order in which a new design asks for them.
-extern const std::array<EntrySpec, 14> kEntries;
+extern const std::array<EntryLayout, 14> kEntries;
 
 inline constexpr std::string_view kEntryOrder = "THVJUNLDBSCWFP";
 

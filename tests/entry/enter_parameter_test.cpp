@@ -46,8 +46,8 @@ void PrintTo(const EchoCase& c, std::ostream* os) {
 class EchoTest : public EntryTest, public testing::WithParamInterface<EchoCase> {};
 
 double FieldOf(const DesignParameters& design, char letter) {
-  for (const EntrySpec& spec : kEntries) {
-    if (spec.letter == letter) return design.*spec.field;
+  for (const EntryLayout& entry : kEntries) {
+    if (entry.letter == letter) return design.*entry.field;
   }
   return -1;
 }
@@ -85,14 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         EchoCase{'P', U"100\r", 71, 11, "    100", 100}));
 
 TEST_F(EntryTest, EveryPromptStandsOnTheRedPromptLine) {
-  for (const EntrySpec& spec : kEntries) {
-    Type(spec.field ? U"1\r" : U"1");
-    Enter(spec.letter);
-    SCOPED_TRACE(spec.letter);
+  for (const EntryLayout& entry : kEntries) {
+    Type(entry.field ? U"1\r" : U"1");
+    Enter(entry.letter);
+    SCOPED_TRACE(entry.letter);
     // A numeric entry's line end scrolls the prompt blank; the soil prompt stays.
     const std::string expected =
-        spec.field ? std::string(80, ' ')
-                   : std::string(spec.prompt) + std::string(80 - spec.prompt.size(), ' ');
+        entry.field ? std::string(80, ' ')
+                    : std::string(entry.prompt) + std::string(80 - entry.prompt.size(), ' ');
     EXPECT_EQ(console_.screen().RowText(25), expected);
     EXPECT_EQ(At(80, 25).background, kRed);
   }
