@@ -1,5 +1,7 @@
 #include "full_paint.hpp"
 
+#include "console/screen.hpp"
+
 namespace varlock::bench {
 
 namespace {
@@ -25,19 +27,6 @@ std::string Sgr(const CellLook& look) {
   if (look.foreground >= 0) sgr += ";" + Colour(look.foreground, 30, 90, 38);
   if (look.background >= 0) sgr += ";" + Colour(look.background, 40, 100, 48);
   return sgr + "m";
-}
-
-void AppendUtf8(std::string& text, char32_t ch) {
-  if (ch < 0x80) {
-    text += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    text += static_cast<char>(0xC0 | (ch >> 6));
-    text += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | (ch >> 12));
-    text += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (ch & 0x3F));
-  }
 }
 
 // A blank that erasing in this look leaves: no attribute but the background.
@@ -71,7 +60,7 @@ std::string FullPaint(const Snapshot& shot) {
         paint += Sgr(here.look);
         current = here.look;
       }
-      AppendUtf8(paint, here.ch);
+      paint += EncodeUtf8(here.ch);
     }
     if (tail < shot.columns && tail_look != CellLook{}) {
       if (tail_look != current) {

@@ -2,30 +2,14 @@
 
 #include <algorithm>
 
+#include "console/screen.hpp"
+
 namespace varlock::bench {
 
 namespace {
 
 constexpr int kTabWidth = 8;
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& text, char32_t ch) {
-  if (ch < 0x80) {
-    text += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    text += static_cast<char>(0xC0 | (ch >> 6));
-    text += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    text += static_cast<char>(0xE0 | (ch >> 12));
-    text += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (ch >> 18));
-    text += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
 
 // What a cell looks like: of a blank only the background shows, so two
 // blanks written in different text colours look the same.
@@ -57,7 +41,7 @@ VtCell& VtScreen::Cell(int row, int column) {
 
 std::string VtScreen::RowText(int row) const {
   std::string text;
-  for (int column = 0; column < columns_; ++column) AppendUtf8(text, At(row, column).ch);
+  for (int column = 0; column < columns_; ++column) text += EncodeUtf8(At(row, column).ch);
   return text;
 }
 
