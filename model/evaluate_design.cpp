@@ -7,6 +7,7 @@
 #include "model/elementary.hpp"
 #include "model/radial_dc.hpp"
 #include "model/radial_impedance.hpp"
+#include "model/shown_results.hpp"
 #include "model/wire_resistance.hpp"
 
 namespace varlock {
@@ -33,24 +34,12 @@ bool HasUndefinedValue(const DesignParameters& design) {
   return !defined;
 }
 
-// No early exit, as above.
-template <typename... Values>
-bool AllFinite(Values... values) {
+// Whether every figure that the results panel shows is a finite number. No
+// early exit, as above.
+bool ShownResultsAreFinite(const DesignParameters& design, const DesignResults& results) {
   bool finite = true;
-  ((finite &= std::isfinite(values)), ...);
+  for (double value : ShownResults(design, results)) finite &= std::isfinite(value);
   return finite;
-}
-
-// Whether every value that the results panel shows, formed as it forms them,
-// is a finite number.
-bool ShownValuesAreFinite(const DesignParameters& design, const DesignResults& r) {
-  const double power = design.TxPower;
-  return AllFinite(r.CoilInductance, r.AntennaLossFraction * power, r.CoilTurns,
-                   r.GroundLossFraction * power, r.CoilWireDiameter, r.CoilLossFraction * power,
-                   r.CoilWireLength, r.RadiatedFraction * power, r.CoilQ, r.TapTurns,
-                   r.AntennaCurrent, r.AntennaCoilCapacitance, r.PeakCoilVoltage / 1000, r.AntennaQ,
-                   1000 * design.Frequency / r.AntennaQ, r.RadialSystemResistance,
-                   r.RadiationResistance, r.OtherGroundLossResistance);
 }
 
 // Smallest coil the model designs; below it the antenna is at or beyond its
@@ -160,7 +149,7 @@ void EvaluateDesign(const DesignParameters& design, DesignResults& results) {
   results.AntennaCurrent = std::sqrt(p / results.TotalResistance);
   results.PeakCoilVoltage = 1.4142 * results.AntennaCurrent * results.TuningReactance;
 
-  if (!ShownValuesAreFinite(design, results)) results.Range = RangeFlag::High;
+  if (!ShownResultsAreFinite(design, results)) results.Range = RangeFlag::High;
 }
 
 }  // namespace varlock

@@ -1,6 +1,7 @@
 #include "results/results_panel.hpp"
 
 #include "console/field.hpp"
+#include "model/shown_results.hpp"
 #include "shell/screen_layout.hpp"
 
 namespace varlock {
@@ -19,32 +20,28 @@ struct ResultField {
   int row;  // panel row
   bool right;
   int decimals;
-  double (*value)(const DesignParameters&, const DesignResults&);
 };
 
-using D = const DesignParameters&;
-using R = const DesignResults&;
-
-// In the order in which they are written.
-constexpr std::array<ResultField, 18> kResultFields{{
-    {2, false, 0, [](D, R r) { return r.CoilInductance; }},
-    {2, true, 1, [](D d, R r) { return r.AntennaLossFraction * d.TxPower; }},
-    {3, false, 0, [](D, R r) { return r.CoilTurns; }},
-    {3, true, 1, [](D d, R r) { return r.GroundLossFraction * d.TxPower; }},
-    {4, false, 1, [](D, R r) { return r.CoilWireDiameter; }},
-    {4, true, 1, [](D d, R r) { return r.CoilLossFraction * d.TxPower; }},
-    {5, false, 1, [](D, R r) { return r.CoilWireLength; }},
-    {5, true, 1, [](D d, R r) { return r.RadiatedFraction * d.TxPower; }},
-    {6, false, 0, [](D, R r) { return r.CoilQ; }},
-    {7, false, 1, [](D, R r) { return r.TapTurns; }},
-    {7, true, 1, [](D, R r) { return r.AntennaCurrent; }},
-    {8, false, 0, [](D, R r) { return r.AntennaCoilCapacitance; }},
-    {8, true, 1, [](D, R r) { return r.PeakCoilVoltage / 1000; }},  // kilovolts
-    {9, false, 0, [](D, R r) { return r.AntennaQ; }},
-    {10, false, 1, [](D d, R r) { return 1000 * d.Frequency / r.AntennaQ; }},  // kilohertz
-    {10, true, 1, [](D, R r) { return r.RadialSystemResistance; }},
-    {11, false, 3, [](D, R r) { return r.RadiationResistance; }},
-    {11, true, 1, [](D, R r) { return r.OtherGroundLossResistance; }},
+// In the order of the shown results.
+constexpr std::array<ResultField, kShownResultCount> kResultFields{{
+    {2, false, 0},   // coil inductance, microhenries
+    {2, true, 1},    // power lost in antenna, watts
+    {3, false, 0},   // number of turns
+    {3, true, 1},    // power lost in ground, watts
+    {4, false, 1},   // coil wire diameter, millimetres
+    {4, true, 1},    // power lost in coil, watts
+    {5, false, 1},   // coil wire length, metres
+    {5, true, 1},    // power radiated, watts
+    {6, false, 0},   // coil Q
+    {7, false, 1},   // turn of the 50-ohm tap
+    {7, true, 1},    // antenna current, amperes
+    {8, false, 0},   // antenna and coil capacitance, picofarads
+    {8, true, 1},    // peak coil voltage, kilovolts
+    {9, false, 0},   // antenna and ground Q
+    {10, false, 1},  // bandwidth, kilohertz
+    {10, true, 1},   // radials RF input resistance, ohms
+    {11, false, 3},  // radiation resistance, ohms
+    {11, true, 1},   // other ground losses, ohms
 }};
 
 }  // namespace
@@ -76,12 +73,14 @@ void DrawResultsLabels(Console& console) {
 void ShowResults(Console& console, const DesignParameters& design, const DesignResults& results) {
   SelectRegion(console, Region::ResultsPanel);
   console.SetTextColour(kYellow);
-  for (const ResultField& field : kResultFields) {
+  const std::array<double, kShownResultCount> values = ShownResults(design, results);
+  for (std::size_t i = 0; i < kResultFields.size(); ++i) {
+    const ResultField& field = kResultFields[i];
     const FieldPlace place =
         field.right
             ? FieldPlace{kRightColumn, field.row, kRightWidth, field.decimals, kRightLastColumn}
             : FieldPlace{kLeftColumn, field.row, kLeftWidth, field.decimals, kLeftLastColumn};
-    WriteField(console, field.value(design, results), place,
+    WriteField(console, values[i], place,
                kResultsLabelLines[static_cast<std::size_t>(field.row - 2)], kLightCyan);
   }
 

@@ -70,6 +70,7 @@ using ::varlock::DesignParameters;
 #include "model/evaluate_design.cpp"
 #include "model/radial_dc.cpp"
 #include "model/radial_impedance.cpp"
+#include "model/shown_results.cpp"
 #include "model/wire_resistance.cpp"
 #undef varlock
 #undef std
