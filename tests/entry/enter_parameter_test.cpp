@@ -159,6 +159,15 @@ TEST_F(EntryTest, TheMessageGoesAsSoonAsAValueIsAccepted) {
   EXPECT_EQ(At(2, 24).background, kBlue);
 }
 
+TEST_F(EntryTest, ANumberTooLargeForADoubleIsRefusedAsSuch) {
+  design_.TxPower = 5;
+  Type(U"1e400\r");
+  EXPECT_THROW(Enter('P'), ProgramEnd);
+  EXPECT_EQ(design_.TxPower, 5);
+  const std::string message = " Too large a number: 1e400. Type a number such as 137, 0.5 or 1e3.";
+  EXPECT_EQ(console_.screen().RowText(24), message + std::string(80 - message.size(), ' '));
+}
+
 TEST_F(EntryTest, TheMessageForAHugeNumberFitsItsRow) {
   Type(U"1e400\r" + std::u32string(200, U'9') + U"x\r");
   EXPECT_THROW(Enter('P'), ProgramEnd);
