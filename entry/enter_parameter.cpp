@@ -129,7 +129,7 @@ void EnterParameter(Console& console, DesignParameters& design, NumberReader& re
 
   SelectRegion(console, Region::InputPanel);
   const FieldPlace place{entry.column, entry.row, kEchoWidth, entry.decimals,
-                         entry.column < 42 ? kLeftLastColumn : kRightLastColumn};
+                         entry.column <= kLeftLastColumn ? kLeftLastColumn : kRightLastColumn};
   WriteField(console, field, place, kInputPanelLines[static_cast<std::size_t>(entry.row - 1)],
              kLightCyan);
 
