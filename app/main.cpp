@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/terminal.hpp"
+#include "terminal/terminal.hpp"
 #include "shell/driver.hpp"
 
 namespace {

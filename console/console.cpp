@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/utf8.hpp"
+
 namespace varlock {
 
 bool IsPrintable(char32_t ch) {

@@ -51,9 +51,6 @@ class Console {
     screen_.Write(text);
     screen_.LineEnd();
   }
-  void WriteFixed(double value, int width, int decimals) {
-    screen_.WriteFixed(value, width, decimals);
-  }
 
   // One key without echo: its character, or 0 for a key that yields none.
   char32_t ReadKey();

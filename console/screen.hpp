@@ -57,8 +57,6 @@ class Screen {
   void Write(char32_t ch);
   // Moves to the first column of the next row, scrolling the area on its last row.
   void LineEnd();
-  // Fixed point: rounded to `decimals`, right-aligned in `width`, in full when wider.
-  void WriteFixed(double value, int width, int decimals);
 
   const Cell& At(int column, int row) const { return cells_[Index(column, row)]; }
   Cell& At(int column, int row) { return cells_[Index(column, row)]; }
@@ -91,13 +89,5 @@ class Screen {
   std::uint8_t background_ = kBlack;
   bool blink_ = false;
 };
-
-// The fixed-point text of a value as the screen writes it: rounded to
-// `decimals`, right-aligned in `width`. A value that is not a finite number
-// is shown as a dash; a value that rounds to zero carries no minus sign.
-std::string FormatFixed(double value, int width, int decimals);
-
-// Encodes one character as UTF-8.
-std::string EncodeUtf8(char32_t ch);
 
 }  // namespace varlock

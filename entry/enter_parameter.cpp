@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/field.hpp"
-#include "shell/screen_layout.hpp"
+#include "layout/field.hpp"
+#include "layout/screen_layout.hpp"
 
 namespace varlock {
 

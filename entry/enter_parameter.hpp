@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "entry/number_reader.hpp"
 
 namespace varlock {

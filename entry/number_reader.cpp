@@ -1,15 +1,8 @@
 #include "entry/number_reader.hpp"
 
-#include <charconv>
-#include <system_error>
-
 namespace varlock {
 
 namespace {
-
-bool IsDigit(char ch) {
-  return ch >= '0' && ch <= '9';
-}
 
 bool IsSeparator(char ch) {
   const auto byte = static_cast<unsigned char>(ch);
@@ -17,64 +10,6 @@ bool IsSeparator(char ch) {
 }
 
 }  // namespace
-
-ParsedNumber ParseNumber(std::string_view run) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < run.size() && (run[i] == '+' || run[i] == '-')) negative = run[i++] == '-';
-  const std::size_t mantissa_begin = i;
-
-  // Decimal exponent of the leading significant digit, to tell an overflow
-  // from an underflow when the value does not fit a double.
-  long long leading_exponent = 0;
-  bool seen_significant = false;
-  std::size_t int_digits = 0;
-  std::size_t frac_digits = 0;
-  for (; i < run.size() && IsDigit(run[i]); ++i, ++int_digits) {
-    if (!seen_significant && run[i] != '0') seen_significant = true;
-    if (seen_significant) ++leading_exponent;
-  }
-  if (seen_significant) --leading_exponent;
-  if (i < run.size() && run[i] == '.') {
-    ++i;
-    for (; i < run.size() && IsDigit(run[i]); ++i, ++frac_digits) {
-      if (!seen_significant) {
-        --leading_exponent;
-        if (run[i] != '0') seen_significant = true;
-      }
-    }
-  }
-  if (int_digits + frac_digits == 0) return {};
-
-  long long exponent = 0;
-  if (i < run.size() && (run[i] == 'e' || run[i] == 'E')) {
-    ++i;
-    bool exponent_negative = false;
-    if (i < run.size() && (run[i] == '+' || run[i] == '-')) exponent_negative = run[i++] == '-';
-    const std::size_t exponent_begin = i;
-    for (; i < run.size() && IsDigit(run[i]); ++i) {
-      if (exponent < 1'000'000'000) exponent = exponent * 10 + (run[i] - '0');
-    }
-    if (i == exponent_begin) return {};
-    if (exponent_negative) exponent = -exponent;
-  }
-  if (i != run.size()) return {};
-
-  // from_chars takes no leading plus, so the sign is applied here.
-  const std::string_view unsigned_part = run.substr(mantissa_begin);
-  double value = 0;
-  const auto [end, error] =
-      std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    if (seen_significant && leading_exponent + exponent >= 0) {
-      return {NumberStatus::TooLarge, 0};
-    }
-    value = 0;
-  } else if (error != std::errc() || end != unsigned_part.data() + unsigned_part.size()) {
-    return {};
-  }
-  return {NumberStatus::Valid, negative ? -value : value};
-}
 
 std::string NumberReader::NextRun(Console& console) {
   for (;;) {

@@ -12,7 +12,7 @@
 #include "fuzz/checks/fuzz_keys.hpp"
 #include "fuzz/checks/reference.hpp"
 #include "fuzz/checks/screen_checks.hpp"
-#include "shell/screen_layout.hpp"
+#include "layout/screen_layout.hpp"
 
 namespace varlock::checks {
 namespace {

@@ -2,7 +2,7 @@
 // stands for the soil losses outside the radial system.
 #pragma once
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
 namespace varlock {

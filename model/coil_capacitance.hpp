@@ -1,7 +1,7 @@
 // Self-capacitance of the single-layer loading coil, from its former alone.
 #pragma once
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
 namespace varlock {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
 namespace varlock {

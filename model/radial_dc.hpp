@@ -2,7 +2,7 @@
 // of radials, each treated as a uniformly leaky resistive line.
 #pragma once
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
 namespace varlock {

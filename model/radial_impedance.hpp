@@ -3,7 +3,7 @@
 // resistances.
 #pragma once
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
 namespace varlock {

@@ -1,8 +1,8 @@
 #include "results/results_panel.hpp"
 
-#include "console/field.hpp"
+#include "layout/field.hpp"
 #include "model/shown_results.hpp"
-#include "shell/screen_layout.hpp"
+#include "layout/screen_layout.hpp"
 
 namespace varlock {
 

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "entry/enter_parameter.hpp"
 #include "entry/number_reader.hpp"
 #include "model/design_results.hpp"
 #include "model/evaluate_design.hpp"
 #include "results/results_panel.hpp"
 #include "shell/pages.hpp"
-#include "shell/screen_layout.hpp"
+#include "layout/screen_layout.hpp"
 
 namespace varlock {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "console/console.hpp"
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
 namespace varlock {

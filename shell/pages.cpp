@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "shell/driver.hpp"
-#include "shell/screen_layout.hpp"
+#include "layout/screen_layout.hpp"
 
 namespace varlock {
 

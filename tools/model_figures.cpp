@@ -15,7 +15,7 @@
 #include <system_error>
 #include <vector>
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 #include "model/evaluate_design.hpp"
 

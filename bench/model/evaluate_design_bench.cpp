@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/model/math_trace.hpp"
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 #include "model/evaluate_design.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 
 namespace varlock::bench {
 

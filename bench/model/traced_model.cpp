@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/model/math_trace.hpp"
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 
 namespace {
 

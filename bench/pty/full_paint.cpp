@@ -1,6 +1,7 @@
 #include "full_paint.hpp"
 
 #include "console/screen.hpp"
+#include "text/utf8.hpp"
 
 namespace varlock::bench {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/screen.hpp"
+#include "text/utf8.hpp"
 
 namespace varlock::bench {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "entry/number_reader.hpp"
+#include "text/number_grammar.hpp"
 
 namespace varlock::checks {
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "text/utf8.hpp"
 #include "fuzz/checks/check.hpp"
 #include "results/results_panel.hpp"
 

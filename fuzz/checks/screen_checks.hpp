@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "console/field.hpp"
+#include "layout/field.hpp"
 #include "console/screen.hpp"
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
 namespace varlock::checks {

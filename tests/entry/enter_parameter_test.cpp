@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/scripted_keys.hpp"
-#include "shell/screen_layout.hpp"
+#include "layout/screen_layout.hpp"
 
 namespace varlock {
 namespace {

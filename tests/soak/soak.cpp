@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "entry/design_parameters.hpp"
+#include "model/design_parameters.hpp"
 #include "fuzz/checks/check.hpp"
 #include "fuzz/checks/reference.hpp"
 #include "fuzz/checks/screen_checks.hpp"

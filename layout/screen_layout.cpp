@@ -1,4 +1,4 @@
-#include "shell/screen_layout.hpp"
+#include "layout/screen_layout.hpp"
 
 namespace varlock {
 

@@ -1,5 +1,5 @@
 // The one file that talks to the terminal through ncursesw.
-#include "console/terminal.hpp"
+#include "terminal/terminal.hpp"
 
 #define NCURSES_WIDECHAR 1
 #include <fcntl.h>
@@ -21,7 +21,7 @@
 #include <string_view>
 #include <utility>
 
-#include "console/terminal_mapping.hpp"
+#include "terminal/terminal_mapping.hpp"
 
 namespace varlock {
 

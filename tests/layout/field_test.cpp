@@ -1,4 +1,4 @@
-#include "console/field.hpp"
+#include "layout/field.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "console/field.hpp"
+#include "layout/field.hpp"
 
 #include <cmath>
-#include <cstdio>
+
+#include "text/fixed_point.hpp"
 
 namespace varlock {
 
@@ -10,12 +11,7 @@ std::string FieldText(double value, const FieldPlace& place) {
   std::string text = FormatFixed(value, place.width, place.decimals);
   if (static_cast<int>(text.size()) <= room || !std::isfinite(value)) return text;
   // Too long to stand on its row: as many significant digits as fit.
-  for (int precision = 6; precision >= 0; --precision) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
-    text = buffer;
-    if (static_cast<int>(text.size()) <= room) break;
-  }
+  text = FormatExponent(value, room);
   if (static_cast<int>(text.size()) < place.width) {
     text.insert(0, static_cast<std::size_t>(place.width) - text.size(), ' ');
   }

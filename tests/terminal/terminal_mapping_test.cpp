@@ -1,4 +1,4 @@
-#include "console/terminal_mapping.hpp"
+#include "terminal/terminal_mapping.hpp"
 
 #include <gtest/gtest.h>
 

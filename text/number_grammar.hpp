@@ -1,0 +1,21 @@
+// The grammar of a typed number, shared by the entry prompts, design files
+// and the command line.
+#pragma once
+
+#include <string_view>
+
+namespace varlock {
+
+enum class NumberStatus { Valid, NotANumber, TooLarge };
+
+struct ParsedNumber {
+  NumberStatus status = NumberStatus::NotANumber;
+  double value = 0;
+};
+
+// An optional sign, digits with an optional decimal point (either side may
+// be empty, not both), then optionally E or e, an optional sign and digits.
+// A number too small for a double reads as zero; one too large is refused.
+ParsedNumber ParseNumber(std::string_view run);
+
+}  // namespace varlock
