@@ -1,5 +1,6 @@
 #include "entry/enter_parameter.hpp"
 
+#include <stdexcept>
 #include <string>
 
 #include "layout/field.hpp"
@@ -8,8 +9,6 @@
 namespace varlock {
 
 namespace {
-
-using P = DesignParameters;
 
 constexpr int kLeftLastColumn = 41;   // right-hand labels begin in column 42
 constexpr int kRightLastColumn = 80;  // the end of the row
@@ -20,11 +19,12 @@ constexpr int kMessageText = kWhite;
 constexpr int kMessageBackground = kMagenta;
 constexpr std::string_view kMessageHint = ". Type a number such as 137, 0.5 or 1e3.";
 
-const EntryLayout& EntryOf(char letter) {
-  for (const EntryLayout& entry : kEntries) {
-    if (entry.letter == letter) return entry;
+std::size_t IndexOf(char letter) {
+  const std::size_t index = kDesignLetters.find(letter);
+  if (index == std::string_view::npos) {
+    throw std::invalid_argument(std::string("no design value is named ") + letter);
   }
-  return kEntries.front();
+  return index;
 }
 
 // Cuts `run` to at most `room` characters (not bytes), marking a cut with "...".
@@ -72,69 +72,35 @@ double ReadValidNumber(Console& console, NumberReader& reader, const EntryLayout
   }
 }
 
-void EnterSoil(Console& console, DesignParameters& design, const EntryLayout& entry) {
+void EnterSoil(Console& console, DesignParameters& design, const DesignValue& value,
+               const EntryLayout& entry) {
   SelectRegion(console, Region::PromptLine);
   console.Write(entry.prompt);
   const char digit = ReadChoice(console, "12345");
   SelectRegion(console, Region::InputPanel);
   console.MoveTo(entry.column, entry.row);
   console.Write(std::string_view(&digit, 1));
-  SetSoil(design, digit - '0');
+  SetDesignValue(design, value, digit - '0');
 }
 
 }  // namespace
 
-const std::array<EntryLayout, 14> kEntries{{
-    {'T', &P::TopLength, " Enter overall length of horizontal top of T, metres ....   ", 29, 3, 1,
-     0.01, LimitTime::AfterEcho},
-    {'H', &P::TopHeight, " Enter average height of top above ground, metres ....   ", 29, 4, 1, 0.1,
-     LimitTime::BeforeEcho},
-    {'V', &P::FeederLength,
-     " Enter length of feeder plus length of ground connection, metres ....  ", 29, 5, 1, 0.01,
-     LimitTime::AfterEcho},
-    {'J', &P::WireDiameter, " Enter average antenna/feeder wire diameter, millimetres ....   ", 29,
-     6, 1, 0, LimitTime::None},
-    {'U', &P::FeederSpacing, " Enter spacing between twin-feeder wires, millimetres ....   ", 29, 7,
-     1, 0, LimitTime::None},
-    {'N', &P::RadialCount, " Enter number of radial wires in ground system ....   ", 71, 3, 0, 1,
-     LimitTime::BeforeEcho},
-    {'L', &P::RadialLength, " Enter average length of radial ground wires, metres ...   ", 71, 4, 1,
-     0, LimitTime::None},
-    {'D', &P::RadialDiameter, " Enter average diameter of radial wires, millimetres ....   ", 71, 5,
-     1, 0, LimitTime::None},
-    {'B', &P::BurialDepth,
-     " Enter average depth of radials below soil surface, millimetres ....   ", 71, 6, 0, 0.2,
-     LimitTime::BeforeEcho},
-    {'S', nullptr, " Select soil type:  1 = VGood, 2 = Good, 3 = Average, 4 = Poor, 5 = VPoor ... ",
-     77, 7, 0, 0, LimitTime::None},
-    {'C', &P::FormerLength, " Enter length of coil former, millimetres ....   ", 29, 10, 0, 0,
-     LimitTime::None},
-    {'W', &P::FormerDiameter, " Enter diameter of coil former, millimetres ....   ", 29, 11, 0, 0,
-     LimitTime::None},
-    {'F', &P::Frequency, " Enter operating frequency, kilo-hertz ....   ", 71, 10, 0, 0,
-     LimitTime::None},
-    {'P', &P::TxPower, " Enter transmitter output power, watts ....   ", 71, 11, 0, 0,
-     LimitTime::None},
-}};
-
 void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader, char letter) {
-  const EntryLayout& entry = EntryOf(letter);
-  if (entry.field == nullptr) {
-    EnterSoil(console, design, entry);
+  const std::size_t index = IndexOf(letter);
+  const DesignValue& value = kDesignValues[index];
+  const EntryLayout& entry = kEntries[index];
+  if (value.field == nullptr) {
+    EnterSoil(console, design, value, entry);
     return;
   }
-  double& field = design.*entry.field;
-  field = ReadValidNumber(console, reader, entry);
-  if (entry.when == LimitTime::BeforeEcho && field < entry.limit) field = entry.limit;
-
+  const double typed = ReadValidNumber(console, reader, entry);
+  const double shown = value.when == LimitTime::BeforeEcho ? RaisedToLimit(value, typed) : typed;
   SelectRegion(console, Region::InputPanel);
   const FieldPlace place{entry.column, entry.row, kEchoWidth, entry.decimals,
                          entry.column <= kLeftLastColumn ? kLeftLastColumn : kRightLastColumn};
-  WriteField(console, field, place, kInputPanelLines[static_cast<std::size_t>(entry.row - 1)],
+  WriteField(console, shown, place, kInputPanelLines[static_cast<std::size_t>(entry.row - 1)],
              kLightCyan);
-
-  if (entry.when == LimitTime::AfterEcho && field < entry.limit) field = entry.limit;
-  if (entry.letter == 'F') field /= 1000;  // kilohertz as typed, megahertz as held
+  SetDesignValue(design, value, typed);
 }
 
 }  // namespace varlock

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 
 namespace varlock {
 
@@ -27,18 +26,17 @@ struct DesignParameters {
 };
 
 struct SoilKind {
-  std::string_view name;  // as the soil prompt names it
   double resistivity;     // ohm-metres
   double permittivity;    // relative
 };
 
 // Soil types 1 to 5 at index 0 to 4.
 inline constexpr std::array<SoilKind, 5> SoilTable{{
-    {"VGood", 25, 20},
-    {"Good", 50, 16},
-    {"Average", 100, 12},
-    {"Poor", 250, 10},
-    {"VPoor", 600, 7},
+    {25, 20},   // very good
+    {50, 16},   // good
+    {100, 12},  // average
+    {250, 10},  // poor
+    {600, 7},   // very poor
 }};
 
 // Sets the soil type and its two constants; `type` is 1 to 5.

@@ -14,34 +14,33 @@ constexpr int kLeftLastColumn = 44;  // right-hand labels begin in column 45
 constexpr int kRightColumn = 66;
 constexpr int kRightWidth = 6;
 constexpr int kRightLastColumn = 80;
-constexpr double kCoilWireWarningDiameter = 5;  // millimetres
 
 struct ResultField {
   int row;  // panel row
   bool right;
-  int decimals;
 };
 
-// In the order of the shown results.
+// Where each of the shown results stands: the coil and the antenna down the
+// left, the power budget and the ground down the right.
 constexpr std::array<ResultField, kShownResultCount> kResultFields{{
-    {2, false, 0},   // coil inductance, microhenries
-    {2, true, 1},    // power lost in antenna, watts
-    {3, false, 0},   // number of turns
-    {3, true, 1},    // power lost in ground, watts
-    {4, false, 1},   // coil wire diameter, millimetres
-    {4, true, 1},    // power lost in coil, watts
-    {5, false, 1},   // coil wire length, metres
-    {5, true, 1},    // power radiated, watts
-    {6, false, 0},   // coil Q
-    {7, false, 1},   // turn of the 50-ohm tap
-    {7, true, 1},    // antenna current, amperes
-    {8, false, 0},   // antenna and coil capacitance, picofarads
-    {8, true, 1},    // peak coil voltage, kilovolts
-    {9, false, 0},   // antenna and ground Q
-    {10, false, 1},  // bandwidth, kilohertz
-    {10, true, 1},   // radials RF input resistance, ohms
-    {11, false, 3},  // radiation resistance, ohms
-    {11, true, 1},   // other ground losses, ohms
+    {2, false},   // coil inductance
+    {3, false},   // number of turns
+    {4, false},   // coil wire diameter
+    {5, false},   // coil wire length
+    {6, false},   // coil Q
+    {7, false},   // turn of the 50-ohm tap
+    {8, false},   // antenna and coil capacitance
+    {9, false},   // antenna and ground Q
+    {10, false},  // bandwidth
+    {11, false},  // radiation resistance
+    {2, true},    // power lost in antenna
+    {3, true},    // power lost in ground
+    {4, true},    // power lost in coil
+    {5, true},    // power radiated
+    {7, true},    // antenna current
+    {8, true},    // peak coil voltage
+    {10, true},   // radials RF input resistance
+    {11, true},   // other ground losses
 }};
 
 }  // namespace
@@ -76,22 +75,22 @@ void ShowResults(Console& console, const DesignParameters& design, const DesignR
   const std::array<double, kShownResultCount> values = ShownResults(design, results);
   for (std::size_t i = 0; i < kResultFields.size(); ++i) {
     const ResultField& field = kResultFields[i];
+    const int decimals = kShownResults[i].decimals;
     const FieldPlace place =
-        field.right
-            ? FieldPlace{kRightColumn, field.row, kRightWidth, field.decimals, kRightLastColumn}
-            : FieldPlace{kLeftColumn, field.row, kLeftWidth, field.decimals, kLeftLastColumn};
+        field.right ? FieldPlace{kRightColumn, field.row, kRightWidth, decimals, kRightLastColumn}
+                    : FieldPlace{kLeftColumn, field.row, kLeftWidth, decimals, kLeftLastColumn};
     WriteField(console, values[i], place,
                kResultsLabelLines[static_cast<std::size_t>(field.row - 2)], kLightCyan);
   }
 
   SelectRegion(console, Region::WarningLine);
-  if (results.CoilWireDiameter > kCoilWireWarningDiameter) {
+  if (NeedsWireWarning(results)) {
     console.SetBackground(kBlack);
     console.SetTextColour(kLightMagenta);
     console.Clear();
     console.Write(kWireWarning);
   }
-  if (results.Range == RangeFlag::High) {
+  if (ResultsInvalid(results)) {
     console.SetBackground(kCyan);
     console.SetTextColour(kRed, true);
     console.Clear();

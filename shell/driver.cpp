@@ -34,7 +34,7 @@ void RunDesignCycle(Console& console, const EvaluationObserver& observer) {
     ShowTitlePage(console);
     DrawInputPanel(console);
     DrawResultsLabels(console);
-    for (char letter : kEntryOrder) EnterParameter(console, design, reader, letter);
+    for (char letter : kDesignLetters) EnterParameter(console, design, reader, letter);
     for (;;) {
       EvaluateDesign(design, results);
       ShowResults(console, design, results);

@@ -46,10 +46,7 @@ void PrintTo(const EchoCase& c, std::ostream* os) {
 class EchoTest : public EntryTest, public testing::WithParamInterface<EchoCase> {};
 
 double FieldOf(const DesignParameters& design, char letter) {
-  for (const EntryLayout& entry : kEntries) {
-    if (entry.letter == letter) return design.*entry.field;
-  }
-  return -1;
+  return design.*FindDesignValue(letter)->field;
 }
 
 TEST_P(EchoTest, EchoesWithItsDecimalsAndAppliesItsLimit) {
@@ -86,12 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EntryTest, EveryPromptStandsOnTheRedPromptLine) {
   for (const EntryLayout& entry : kEntries) {
-    Type(entry.field ? U"1\r" : U"1");
+    const bool soil = entry.letter == 'S';
+    Type(soil ? U"1" : U"1\r");
     Enter(entry.letter);
     SCOPED_TRACE(entry.letter);
     // A numeric entry's line end scrolls the prompt blank; the soil prompt stays.
     const std::string expected =
-        entry.field ? std::string(80, ' ')
+        !soil ? std::string(80, ' ')
                     : std::string(entry.prompt) + std::string(80 - entry.prompt.size(), ' ');
     EXPECT_EQ(console_.screen().RowText(25), expected);
     EXPECT_EQ(At(80, 25).background, kRed);
