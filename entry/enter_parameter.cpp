@@ -72,14 +72,26 @@ double ReadValidNumber(Console& console, NumberReader& reader, const EntryLayout
   }
 }
 
+void EchoSoil(Console& console, const EntryLayout& entry, char digit) {
+  SelectRegion(console, Region::InputPanel);
+  console.MoveTo(entry.column, entry.row);
+  console.Write(std::string_view(&digit, 1));
+}
+
+void EchoNumber(Console& console, const EntryLayout& entry, double shown) {
+  SelectRegion(console, Region::InputPanel);
+  const FieldPlace place{entry.column, entry.row, kEchoWidth, entry.decimals,
+                         entry.column <= kLeftLastColumn ? kLeftLastColumn : kRightLastColumn};
+  WriteField(console, shown, place, kInputPanelLines[static_cast<std::size_t>(entry.row - 1)],
+             kLightCyan);
+}
+
 void EnterSoil(Console& console, DesignParameters& design, const DesignValue& value,
                const EntryLayout& entry) {
   SelectRegion(console, Region::PromptLine);
   console.Write(entry.prompt);
   const char digit = ReadChoice(console, "12345");
-  SelectRegion(console, Region::InputPanel);
-  console.MoveTo(entry.column, entry.row);
-  console.Write(std::string_view(&digit, 1));
+  EchoSoil(console, entry, digit);
   SetDesignValue(design, value, digit - '0');
 }
 
@@ -94,13 +106,19 @@ void EnterParameter(Console& console, DesignParameters& design, NumberReader& re
     return;
   }
   const double typed = ReadValidNumber(console, reader, entry);
-  const double shown = value.when == LimitTime::BeforeEcho ? RaisedToLimit(value, typed) : typed;
-  SelectRegion(console, Region::InputPanel);
-  const FieldPlace place{entry.column, entry.row, kEchoWidth, entry.decimals,
-                         entry.column <= kLeftLastColumn ? kLeftLastColumn : kRightLastColumn};
-  WriteField(console, shown, place, kInputPanelLines[static_cast<std::size_t>(entry.row - 1)],
-             kLightCyan);
+  EchoNumber(console, entry,
+             value.when == LimitTime::BeforeEcho ? RaisedToLimit(value, typed) : typed);
   SetDesignValue(design, value, typed);
+}
+
+void ShowParameter(Console& console, const DesignParameters& design, char letter) {
+  const std::size_t index = IndexOf(letter);
+  const double typed = TypedValue(design, kDesignValues[index]);
+  if (kDesignValues[index].field == nullptr) {
+    EchoSoil(console, kEntries[index], static_cast<char>('0' + typed));
+  } else {
+    EchoNumber(console, kEntries[index], typed);
+  }
 }
 
 }  // namespace varlock

@@ -53,4 +53,8 @@ static_assert([] {
 // message on the warning row says so and the same prompt asks again.
 void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader, char letter);
 
+// Echoes the value of `letter` that `design` holds, in its typed unit, as
+// its entry would have.
+void ShowParameter(Console& console, const DesignParameters& design, char letter);
+
 }  // namespace varlock

@@ -35,11 +35,11 @@ void Run(const std::uint8_t* data, std::size_t size) {
   CheckedKeys keys(KeysFromBytes(data, size));
   Console console(keys);
   const int status =
-      RunVarlock(console, [&](const DesignParameters& design, const DesignResults& results) {
+      RunVarlock(console, {}, [&](const DesignParameters& design, const DesignResults& results) {
         CheckStoredValues(design);
         CheckInputEchoes(console.screen(), design);
         CheckResultsPanel(console.screen(), design, results);
-      });
+      }).status;
   if (status == 0) {
     CheckQuitScreen(console.screen());
   } else {

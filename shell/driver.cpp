@@ -1,15 +1,15 @@
 #include "shell/driver.hpp"
 
+#include <exception>
 #include <string_view>
 
-#include "model/design_parameters.hpp"
 #include "entry/enter_parameter.hpp"
 #include "entry/number_reader.hpp"
-#include "model/design_results.hpp"
+#include "layout/screen_layout.hpp"
+#include "model/design_values.hpp"
 #include "model/evaluate_design.hpp"
 #include "results/results_panel.hpp"
 #include "shell/pages.hpp"
-#include "layout/screen_layout.hpp"
 
 namespace varlock {
 
@@ -26,35 +26,61 @@ void Quit(Console& console) {
   console.End(0);
 }
 
-void RunDesignCycle(Console& console, const EvaluationObserver& observer) {
-  DesignParameters design;
+namespace {
+
+// The command loop on a design whose every value is entered and echoed.
+// Returns when R asks for a new design; Q ends the program.
+void RunCommands(Console& console, DesignParameters& design, NumberReader& reader,
+                 const EvaluationObserver& observer, bool& quitting) {
   DesignResults results;
-  NumberReader reader;
   for (;;) {
-    ShowTitlePage(console);
-    DrawInputPanel(console);
-    DrawResultsLabels(console);
-    for (char letter : kDesignLetters) EnterParameter(console, design, reader, letter);
-    for (;;) {
-      EvaluateDesign(design, results);
-      ShowResults(console, design, results);
-      SelectRegion(console, Region::PromptLine);
-      console.Write(kCommandPrompt);
-      if (observer) observer(design, results);
-      const char command = ReadChoice(console, kCommandKeys);
-      if (command == 'Q') Quit(console);
-      if (command == 'R') break;
-      EnterParameter(console, design, reader, command);
+    EvaluateDesign(design, results);
+    ShowResults(console, design, results);
+    SelectRegion(console, Region::PromptLine);
+    console.Write(kCommandPrompt);
+    if (observer) observer(design, results);
+    const char command = ReadChoice(console, kCommandKeys);
+    if (command == 'Q') {
+      quitting = true;
+      Quit(console);
     }
+    if (command == 'R') return;
+    EnterParameter(console, design, reader, command);
   }
 }
 
-int RunVarlock(Console& console, const EvaluationObserver& observer) {
+}  // namespace
+
+ProgramOutcome RunVarlock(Console& console, const std::optional<DesignParameters>& start,
+                          const EvaluationObserver& observer) {
+  ProgramOutcome outcome;
+  DesignParameters design = start.value_or(DesignParameters{});
+  NumberReader reader;
+  bool quitting = false;
   try {
-    RunDesignCycle(console, observer);
+    if (start) {
+      DrawInputPanel(console);
+      for (char letter : kDesignLetters) ShowParameter(console, design, letter);
+      DrawResultsLabels(console);
+      RunCommands(console, design, reader, observer, quitting);
+    }
+    for (;;) {
+      ShowTitlePage(console);
+      DrawInputPanel(console);
+      DrawResultsLabels(console);
+      for (char letter : kDesignLetters) EnterParameter(console, design, reader, letter);
+      RunCommands(console, design, reader, observer, quitting);
+    }
   } catch (const ProgramEnd& end) {
-    return end.status;
+    outcome.status = end.status;
+    outcome.message = end.message;
+  } catch (const std::exception& error) {
+    outcome.message = std::string("varlock: unexpected error: ") + error.what();
+  } catch (...) {
+    outcome.message = "varlock: unexpected error";
   }
+  if (quitting && outcome.status == 0) outcome.design = design;
+  return outcome;
 }
 
 }  // namespace varlock

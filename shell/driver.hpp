@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "console/console.hpp"
 #include "model/design_parameters.hpp"
@@ -17,12 +19,19 @@ namespace varlock {
 // command prompt show them: tests and fuzzers check the screen against them.
 using EvaluationObserver = std::function<void(const DesignParameters&, const DesignResults&)>;
 
-// Runs designs one after another from the title page; leaves only by
-// ProgramEnd, thrown when the program ends.
-[[noreturn]] void RunDesignCycle(Console& console, const EvaluationObserver& observer = {});
+// How the program ended: its exit status (0 after Quit, 1 when the keys ran
+// out or an unexpected error), a message for stderr once the terminal is
+// handed back (may be empty), and the design on the screen at the end.
+struct ProgramOutcome {
+  int status = 1;
+  std::string message;
+  std::optional<DesignParameters> design;  // the design that Quit left, if any
+};
 
-// Runs the program on `console` from the title page until it ends; returns
-// the exit status (0 after Quit, 1 when the keys run out).
-int RunVarlock(Console& console, const EvaluationObserver& observer = {});
+// Runs the program on `console` until it ends: from the title page, or,
+// given a whole design, on the design screen with that design evaluated, at
+// the command prompt.
+ProgramOutcome RunVarlock(Console& console, const std::optional<DesignParameters>& start = {},
+                          const EvaluationObserver& observer = {});
 
 }  // namespace varlock

@@ -64,7 +64,7 @@ class ProgramTest : public testing::Test {
   }
   // Runs the program until the keys run out (status 1) or it quits.
   int Run() {
-    const int status = RunVarlock(console_);
+    const int status = RunVarlock(console_).status;
     keys_.Finish();
     return status;
   }

@@ -75,7 +75,7 @@ class ScreenChecksTest : public testing::Test {
  protected:
   ScreenChecksTest() : console_(keys_) {
     keys_.Append(U"E31\r10\r10.4\r2\r25\r30\r30\r2\r50\r3300\r200\r137\r100\r");
-    RunVarlock(console_, [&](const DesignParameters& design, const DesignResults& results) {
+    RunVarlock(console_, {}, [&](const DesignParameters& design, const DesignResults& results) {
       design_ = design;
       results_ = results;
       shown_ = console_.screen();

@@ -18,10 +18,10 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "model/design_parameters.hpp"
 #include "fuzz/checks/check.hpp"
 #include "fuzz/checks/reference.hpp"
 #include "fuzz/checks/screen_checks.hpp"
+#include "model/design_parameters.hpp"
 #include "shell/driver.hpp"
 
 namespace varlock::checks {
@@ -263,7 +263,7 @@ int Soak(long commands) {
   Console console(keys);
   long evaluations = 0;
   const int status =
-      RunVarlock(console, [&](const DesignParameters& design, const DesignResults& results) {
+      RunVarlock(console, {}, [&](const DesignParameters& design, const DesignResults& results) {
         ++evaluations;
         Check(evaluations == keys.Evaluations(), "every command is evaluated once");
         CheckSameDesign(design, keys.Expected(), evaluations);
@@ -273,7 +273,7 @@ int Soak(long commands) {
         CheckStoredValues(design);
         CheckInputEchoes(screen, design);
         CheckResultsPanel(screen, design, results);
-      });
+      }).status;
   Check(status == 0, "the soak ends with Q and status 0");
   Check(evaluations == keys.Evaluations(), "every command is evaluated once");
   CheckQuitScreen(console.screen());

@@ -1,0 +1,166 @@
+#include "store/design_file.hpp"
+
+#include <charconv>
+
+#include "text/number_grammar.hpp"
+
+namespace varlock {
+
+namespace {
+
+bool IsBlank(char ch) {
+  return ch == ' ' || ch == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (IsBlank(text.front()) || text.front() == '\r')) text.remove_prefix(1);
+  while (!text.empty() && (IsBlank(text.back()) || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+// One line taken apart: the letter, where the value stands, and what
+// follows it (blanks and a comment), kept when the line is rewritten.
+struct ValueLine {
+  bool is_value = false;  // false for a blank or comment line
+  char letter = 0;        // upper case
+  std::string_view value;
+  std::size_t value_begin = 0;
+  std::size_t value_end = 0;
+};
+
+// Takes a line apart; returns false when it is neither blank, a comment nor
+// a value line.
+bool ParseLine(std::string_view line, ValueLine& parsed) {
+  parsed = {};
+  const std::string_view content = Trimmed(line);
+  if (content.empty() || content.front() == '#') return true;
+  std::size_t i = 0;
+  while (IsBlank(line[i])) ++i;
+  char letter = line[i++];
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (i >= line.size() || line[i] != '=') return false;
+  ++i;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  std::size_t end = i;
+  while (end < line.size() && !IsBlank(line[end]) && line[end] != '#' && line[end] != '\r') ++end;
+  const std::string_view rest = Trimmed(line.substr(end));
+  if (!rest.empty() && rest.front() != '#') return false;
+  parsed = {true, letter, line.substr(i, end - i), i, end};
+  return true;
+}
+
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  std::size_t number = 1;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    visit(number++, line, end != std::string_view::npos);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::string LineError(std::size_t number, std::string_view what) {
+  return "line " + std::to_string(number) + ": " + std::string(what);
+}
+
+}  // namespace
+
+DesignFileReading ReadDesignText(std::string_view text) {
+  DesignFileReading reading;
+  std::array<std::size_t, kDesignValueCount> given_on{};
+  ForEachLine(text, [&](std::size_t number, std::string_view line, bool) {
+    if (!reading.error.empty()) return;
+    ValueLine parsed;
+    if (!ParseLine(line, parsed)) {
+      reading.error = LineError(number, "expected LETTER = VALUE, a # comment or a blank line");
+      return;
+    }
+    if (!parsed.is_value) return;
+    const std::size_t index = kDesignLetters.find(parsed.letter);
+    if (index == std::string_view::npos) {
+      reading.error = LineError(number, std::string("unknown letter ") + parsed.letter +
+                                            "; the letters are " + std::string(kDesignLetters));
+      return;
+    }
+    if (given_on[index] != 0) {
+      reading.error =
+          LineError(number, std::string(1, parsed.letter) + " is given again (first on line " +
+                                std::to_string(given_on[index]) + ")");
+      return;
+    }
+    const ParsedNumber typed = ParseNumber(parsed.value);
+    if (typed.status != NumberStatus::Valid) {
+      reading.error = LineError(
+          number,
+          std::string(1, parsed.letter) + " = \"" + std::string(parsed.value) + "\" is " +
+              (typed.status == NumberStatus::TooLarge ? "too large a number"
+                                                      : "not a number such as 137, 0.5 or 1e3"));
+      return;
+    }
+    if (parsed.letter == 'S' && !SoilTypeOf(typed.value)) {
+      reading.error = LineError(number, "S is the soil type, one of 1, 2, 3, 4 or 5");
+      return;
+    }
+    given_on[index] = number;
+    reading.values[index] = typed.value;
+  });
+  return reading;
+}
+
+std::string MissingLetters(const TypedValues& values) {
+  std::string missing;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!values[i]) missing += kDesignLetters[i];
+  }
+  return missing;
+}
+
+DesignParameters DesignFromTypedValues(const TypedValues& values) {
+  DesignParameters design;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    SetDesignValue(design, kDesignValues[i], values[i].value_or(0));
+  }
+  return design;
+}
+
+std::string FormatTypedValue(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string RewriteDesignText(std::string_view text, const DesignParameters& design) {
+  std::string out;
+  std::array<bool, kDesignValueCount> written{};
+  bool ends_with_line_end = true;
+  ForEachLine(text, [&](std::size_t, std::string_view line, bool line_end) {
+    ValueLine parsed;
+    const std::size_t index = ParseLine(line, parsed) && parsed.is_value
+                                  ? kDesignLetters.find(parsed.letter)
+                                  : std::string_view::npos;
+    if (index == std::string_view::npos || written[index]) {
+      out += line;
+    } else {
+      written[index] = true;
+      out += line.substr(0, parsed.value_begin);
+      out += FormatTypedValue(TypedValue(design, kDesignValues[index]));
+      out += line.substr(parsed.value_end);
+    }
+    if (line_end) out += '\n';
+    ends_with_line_end = line_end;
+  });
+  if (!text.empty() && !ends_with_line_end) out += '\n';
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i]) continue;
+    out += kDesignLetters[i];
+    out += " = ";
+    out += FormatTypedValue(TypedValue(design, kDesignValues[i]));
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace varlock
