@@ -47,9 +47,7 @@ constexpr std::array kSpecialValues{
 // 25 mm apart, 30 radials of 30 m and 2 mm 50 mm deep, a 300 by 200 mm
 // former, 137 kHz, 100 W.
 constexpr std::array kTypicalValues{31.0, 10.0, 10.4, 2.0,   25.0,  30.0,  30.0,
-                                    2.0,  50.0, 3.0,  300.0, 200.0, 0.137, 100.0};
-
-constexpr std::string_view kOrder = "THVJUNLDBSCWFP";
+                                    2.0,  50.0, 3.0,  300.0, 200.0, 137.0, 100.0};
 
 // A value: raw bits, a special value, or a typical one scaled by a power of
 // ten and perhaps negated.
@@ -76,15 +74,19 @@ double TakeValue(FuzzedDataProvider& data, double typical) {
 DesignParameters TakeDesign(FuzzedDataProvider& data) {
   DesignParameters design;
   const bool limited = data.ConsumeBool();
-  for (std::size_t i = 0; i < kOrder.size(); ++i) {
-    const EchoPlace& echo = EchoPlaceOf(kOrder[i]);
-    if (echo.field == nullptr) {
+  for (std::size_t i = 0; i < kDesignLetters.size(); ++i) {
+    const DesignValue& value = kDesignValues[i];
+    if (value.field == nullptr) {
       SetSoil(design, data.ConsumeIntegralInRange(1, 5));
       continue;
     }
-    double value = TakeValue(data, kTypicalValues[i]);
-    if (limited && echo.when != Limit::None && value < echo.limit) value = echo.limit;
-    design.*echo.field = value;
+    // Typed values through the entry rules, or any values at all.
+    const double typed = TakeValue(data, kTypicalValues[i]);
+    if (limited) {
+      SetDesignValue(design, value, typed);
+    } else {
+      design.*value.field = typed / value.typed_per_held;
+    }
   }
   return design;
 }

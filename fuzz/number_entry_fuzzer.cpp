@@ -25,8 +25,6 @@
 namespace varlock::checks {
 namespace {
 
-constexpr std::string_view kOrder = "THVJUNLDBSCWFP";
-
 // What one entry stores and shows.
 struct Outcome {
   DesignParameters design;
@@ -42,21 +40,19 @@ class ReferenceEntry {
   // The entry of `letter`, or nothing when the keys run out first.
   std::optional<Outcome> Enter(char letter) {
     const EchoPlace& echo = EchoPlaceOf(letter);
-    if (echo.field == nullptr) {
+    const DesignValue& value = *echo.value;
+    if (value.field == nullptr) {
       const std::optional<char32_t> digit = ReadSoilKey();
       if (!digit) return std::nullopt;
-      SetSoil(design_, static_cast<int>(*digit - U'0'));
+      SetDesignValue(design_, value, static_cast<int>(*digit - U'0'));
       return Outcome{design_, "      " + std::string(1, static_cast<char>(*digit)) + "   "};
     }
     const std::optional<double> typed = ReadValidNumber();
     if (!typed) return std::nullopt;
-    double& field = design_.*echo.field;
-    field = *typed;
-    if (echo.when == Limit::BeforeEcho && field < echo.limit) field = echo.limit;
-    const std::string shown = FieldWindow(field, echo.place);
-    if (echo.when == Limit::AfterEcho && field < echo.limit) field = echo.limit;
-    if (letter == 'F') field = field / 1000;
-    return Outcome{design_, shown};
+    const double echoed =
+        value.when == LimitTime::BeforeEcho ? RaisedToLimit(value, *typed) : *typed;
+    SetDesignValue(design_, value, *typed);
+    return Outcome{design_, FieldWindow(echoed, echo.place)};
   }
 
  private:
@@ -114,9 +110,9 @@ bool SameBits(double a, double b) {
 }
 
 bool SameDesign(const DesignParameters& a, const DesignParameters& b) {
-  for (const char letter : kOrder) {
-    const EchoPlace& echo = EchoPlaceOf(letter);
-    if (echo.field != nullptr && !SameBits(a.*echo.field, b.*echo.field)) return false;
+  for (const char letter : kDesignLetters) {
+    const DesignValue& value = *FindDesignValue(letter);
+    if (value.field != nullptr && !SameBits(a.*value.field, b.*value.field)) return false;
   }
   return a.SoilType == b.SoilType && SameBits(a.SoilResistivity, b.SoilResistivity) &&
          SameBits(a.SoilPermittivity, b.SoilPermittivity);
@@ -133,7 +129,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
   std::size_t entries = 0;
   try {
     for (;; ++entries) {
-      const char letter = kOrder[entries % kOrder.size()];
+      const char letter = kDesignLetters[entries % kDesignLetters.size()];
       const Screen before = console.screen();
       EnterParameter(console, design, reader, letter);
       const std::optional<Outcome> want = reference.Enter(letter);
@@ -165,7 +161,7 @@ void Run(const std::uint8_t* data, std::size_t size) {
   } catch (const ProgramEnd& end) {
     Check(end.status == 1, "the end of the keys ends the program with status 1");
     Check(input.Remaining() == 0, "the program ends only when the keys run out");
-    const char letter = kOrder[entries % kOrder.size()];
+    const char letter = kDesignLetters[entries % kDesignLetters.size()];
     Check(!reference.Enter(letter), "the reference entry runs out of keys as well");
   }
 }

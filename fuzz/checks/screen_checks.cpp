@@ -7,15 +7,14 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "text/utf8.hpp"
 #include "fuzz/checks/check.hpp"
+#include "model/shown_results.hpp"
 #include "results/results_panel.hpp"
+#include "text/utf8.hpp"
 
 namespace varlock::checks {
 
 namespace {
-
-using P = DesignParameters;
 
 // An echo takes 7 cells; it may run on to column 41 on the left, where the
 // right-hand labels begin in column 42, and to the end of the row on the right.
@@ -26,60 +25,56 @@ constexpr FieldPlace Right(int row, int decimals) {
   return {71, row, 7, decimals, 80};
 }
 
-const std::array<EchoPlace, 14> kEchoPlaces{{
-    {'T', &P::TopLength, Left(3, 1), 0.01, Limit::AfterEcho},
-    {'H', &P::TopHeight, Left(4, 1), 0.1, Limit::BeforeEcho},
-    {'V', &P::FeederLength, Left(5, 1), 0.01, Limit::AfterEcho},
-    {'J', &P::WireDiameter, Left(6, 1), 0, Limit::None},
-    {'U', &P::FeederSpacing, Left(7, 1), 0, Limit::None},
-    {'N', &P::RadialCount, Right(3, 0), 1, Limit::BeforeEcho},
-    {'L', &P::RadialLength, Right(4, 1), 0, Limit::None},
-    {'D', &P::RadialDiameter, Right(5, 1), 0, Limit::None},
-    {'B', &P::BurialDepth, Right(6, 0), 0.2, Limit::BeforeEcho},
-    {'S', nullptr, Right(7, 0), 0, Limit::None},
-    {'C', &P::FormerLength, Left(10, 0), 0, Limit::None},
-    {'W', &P::FormerDiameter, Left(11, 0), 0, Limit::None},
-    {'F', &P::Frequency, Right(10, 0), 0, Limit::None},
-    {'P', &P::TxPower, Right(11, 0), 0, Limit::None},
-}};
+const DesignValue* Named(char letter) {
+  return FindDesignValue(letter);
+}
 
-// A result field: its place (screen rows) and how its value is formed.
-struct ResultPlace {
-  FieldPlace place;
-  double (*value)(const P&, const DesignResults&);
-};
+const std::array<EchoPlace, kDesignValueCount> kEchoPlaces{{
+    {Named('T'), Left(3, 1)},
+    {Named('H'), Left(4, 1)},
+    {Named('V'), Left(5, 1)},
+    {Named('J'), Left(6, 1)},
+    {Named('U'), Left(7, 1)},
+    {Named('N'), Right(3, 0)},
+    {Named('L'), Right(4, 1)},
+    {Named('D'), Right(5, 1)},
+    {Named('B'), Right(6, 0)},
+    {Named('S'), Right(7, 0)},
+    {Named('C'), Left(10, 0)},
+    {Named('W'), Left(11, 0)},
+    {Named('F'), Right(10, 0)},
+    {Named('P'), Right(11, 0)},
+}};
 
 // Left fields take 8 cells from column 20 and may run on to column 44 (the
 // right-hand labels begin in column 45); right fields 6 cells from column 66.
-constexpr FieldPlace ResultLeft(int panel_row, int decimals) {
-  return {20, 12 + panel_row, 8, decimals, 44};
+constexpr FieldPlace ResultLeft(int panel_row) {
+  return {20, 12 + panel_row, 8, 0, 44};
 }
-constexpr FieldPlace ResultRight(int panel_row, int decimals) {
-  return {66, 12 + panel_row, 6, decimals, 80};
+constexpr FieldPlace ResultRight(int panel_row) {
+  return {66, 12 + panel_row, 6, 0, 80};
 }
 
-using D = const P&;
-using R = const DesignResults&;
-
-const std::array<ResultPlace, 18> kResultPlaces{{
-    {ResultLeft(2, 0), [](D, R r) { return r.CoilInductance; }},
-    {ResultRight(2, 1), [](D d, R r) { return r.AntennaLossFraction * d.TxPower; }},
-    {ResultLeft(3, 0), [](D, R r) { return r.CoilTurns; }},
-    {ResultRight(3, 1), [](D d, R r) { return r.GroundLossFraction * d.TxPower; }},
-    {ResultLeft(4, 1), [](D, R r) { return r.CoilWireDiameter; }},
-    {ResultRight(4, 1), [](D d, R r) { return r.CoilLossFraction * d.TxPower; }},
-    {ResultLeft(5, 1), [](D, R r) { return r.CoilWireLength; }},
-    {ResultRight(5, 1), [](D d, R r) { return r.RadiatedFraction * d.TxPower; }},
-    {ResultLeft(6, 0), [](D, R r) { return r.CoilQ; }},
-    {ResultLeft(7, 1), [](D, R r) { return r.TapTurns; }},
-    {ResultRight(7, 1), [](D, R r) { return r.AntennaCurrent; }},
-    {ResultLeft(8, 0), [](D, R r) { return r.AntennaCoilCapacitance; }},
-    {ResultRight(8, 1), [](D, R r) { return r.PeakCoilVoltage / 1000; }},
-    {ResultLeft(9, 0), [](D, R r) { return r.AntennaQ; }},
-    {ResultLeft(10, 1), [](D d, R r) { return 1000 * d.Frequency / r.AntennaQ; }},
-    {ResultRight(10, 1), [](D, R r) { return r.RadialSystemResistance; }},
-    {ResultLeft(11, 3), [](D, R r) { return r.RadiationResistance; }},
-    {ResultRight(11, 1), [](D, R r) { return r.OtherGroundLossResistance; }},
+// The places of the shown results, in the model's order of them.
+constexpr std::array<FieldPlace, kShownResultCount> kResultPlaces{{
+    ResultLeft(2),    // coil inductance
+    ResultLeft(3),    // number of turns
+    ResultLeft(4),    // coil wire diameter
+    ResultLeft(5),    // coil wire length
+    ResultLeft(6),    // coil Q
+    ResultLeft(7),    // turn of the 50-ohm tap
+    ResultLeft(8),    // antenna and coil capacitance
+    ResultLeft(9),    // antenna and ground Q
+    ResultLeft(10),   // bandwidth
+    ResultLeft(11),   // radiation resistance
+    ResultRight(2),   // power lost in antenna
+    ResultRight(3),   // power lost in ground
+    ResultRight(4),   // power lost in coil
+    ResultRight(5),   // power radiated
+    ResultRight(7),   // antenna current
+    ResultRight(8),   // peak coil voltage
+    ResultRight(10),  // radials RF input resistance
+    ResultRight(11),  // other ground losses
 }};
 
 std::string Quoted(std::string_view text) {
@@ -215,7 +210,7 @@ std::string FieldWindow(double value, const FieldPlace& place) {
 
 const EchoPlace& EchoPlaceOf(char letter) {
   for (const EchoPlace& echo : kEchoPlaces) {
-    if (echo.letter == letter) return echo;
+    if (echo.value->letter == letter) return echo;
   }
   Fail("a letter of the fourteen entries", std::string(1, letter));
 }
@@ -224,7 +219,8 @@ void CheckInputEchoes(const Screen& screen, const DesignParameters& design) {
   for (const EchoPlace& echo : kEchoPlaces) {
     const FieldPlace& place = echo.place;
     const std::string shown = Cells(screen, place.row, place.column, place.last_column);
-    if (echo.field == nullptr) {
+    const DesignValue& value = *echo.value;
+    if (value.field == nullptr) {
       const std::string digit(1, static_cast<char>('0' + design.SoilType));
       if (shown != Padded("      " + digit, shown.size())) {
         Fail("the soil digit shown is the soil type stored",
@@ -232,35 +228,35 @@ void CheckInputEchoes(const Screen& screen, const DesignParameters& design) {
       }
       continue;
     }
-    const double stored = design.*echo.field;
+    const double stored = design.*value.field;
     bool agrees = shown == FieldWindow(stored, place);
-    if (echo.letter == 'F') {
+    if (value.typed_per_held != 1) {
       // The typed kilohertz lie within a few units of the last place of
       // 1000 times the megahertz stored.
-      double typed = stored * 1000;
+      double typed = stored * value.typed_per_held;
       for (int step = 0; step < 4; ++step) typed = std::nextafter(typed, -INFINITY);
       for (int step = 0; step <= 8 && !agrees; ++step, typed = std::nextafter(typed, INFINITY)) {
         agrees = shown == FieldWindow(typed, place);
       }
-    } else if (echo.when == Limit::AfterEcho && stored == echo.limit && !agrees) {
+    } else if (value.when == LimitTime::AfterEcho && stored == value.limit && !agrees) {
       double typed = 0;
-      agrees = ReadShownNumber(shown, typed) && typed <= echo.limit &&
+      agrees = ReadShownNumber(shown, typed) && typed <= value.limit &&
                shown == FieldWindow(typed, place);
     }
     if (!agrees) {
       Fail("the echo in the input panel agrees with the value stored",
-           Where(echo.letter, place) + ": shows " + Quoted(shown) + ", stored " + Number(stored));
+           Where(value.letter, place) + ": shows " + Quoted(shown) + ", stored " + Number(stored));
     }
   }
 }
 
 void CheckStoredValues(const DesignParameters& design) {
-  for (const EchoPlace& echo : kEchoPlaces) {
-    if (echo.field == nullptr) continue;
-    const double stored = design.*echo.field;
-    if (!std::isfinite(stored) || (echo.when != Limit::None && stored < echo.limit)) {
+  for (const DesignValue& value : kDesignValues) {
+    if (value.field == nullptr) continue;
+    const double stored = design.*value.field;
+    if (!std::isfinite(stored) || (value.when != LimitTime::None && stored < value.limit)) {
       Fail("a stored value is a number, at least its lower limit",
-           std::string(1, echo.letter) + " = " + Number(stored));
+           std::string(1, value.letter) + " = " + Number(stored));
     }
   }
   Check(design.SoilType >= 1 && design.SoilType <= 5, "the soil type is 1 to 5");
@@ -272,9 +268,11 @@ void CheckStoredValues(const DesignParameters& design) {
 void CheckResultsPanel(const Screen& screen, const DesignParameters& design,
                        const DesignResults& results) {
   bool all_finite = true;
-  for (const ResultPlace& result : kResultPlaces) {
-    const FieldPlace& place = result.place;
-    const double value = result.value(design, results);
+  const std::array<double, kShownResultCount> values = ShownResults(design, results);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    FieldPlace place = kResultPlaces[i];
+    place.decimals = kShownResults[i].decimals;
+    const double value = values[i];
     all_finite = all_finite && std::isfinite(value);
     // Beyond the value's own text the cells show the label line again.
     const std::string label(kResultsLabelLines[static_cast<std::size_t>(place.row - 14)]);
@@ -300,8 +298,8 @@ void CheckResultsPanel(const Screen& screen, const DesignParameters& design,
     Check(results.Range == RangeFlag::High, "a result that is not finite marks the design invalid");
   }
   std::string_view warning;
-  if (results.CoilWireDiameter > 5) warning = kWireWarning;
-  if (results.Range == RangeFlag::High) warning = kInvalidWarning;
+  if (NeedsWireWarning(results)) warning = kWireWarning;
+  if (ResultsInvalid(results)) warning = kInvalidWarning;
   const std::string row = screen.RowText(Screen::kRows - 1);
   if (row != Padded(std::string(warning), Screen::kColumns)) {
     Fail("the warning line is the one the design calls for", Quoted(row));

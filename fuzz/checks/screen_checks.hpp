@@ -7,10 +7,11 @@
 
 #include <string>
 
-#include "layout/field.hpp"
 #include "console/screen.hpp"
+#include "layout/field.hpp"
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
+#include "model/design_values.hpp"
 
 namespace varlock::checks {
 
@@ -41,15 +42,10 @@ std::string Cells(const Screen& screen, int row, int first, int last);
 // last column that it may take.
 std::string FieldWindow(double value, const FieldPlace& place);
 
-// Where a design value is echoed in the input panel, how, and its limit.
-enum class Limit { None, BeforeEcho, AfterEcho };
-
+// Where a design value is echoed in the input panel.
 struct EchoPlace {
-  char letter;
-  double DesignParameters::*field;  // null for the soil type
-  FieldPlace place;                 // columns are screen columns, rows screen rows
-  double limit;
-  Limit when;
+  const DesignValue* value;
+  FieldPlace place;  // columns are screen columns, rows screen rows
 };
 
 // The input panel entry of a letter of THVJUNLDBSCWFP.

@@ -28,7 +28,6 @@ namespace varlock::checks {
 namespace {
 
 constexpr std::uint64_t kSeed = 20261222;
-constexpr std::string_view kOrder = "THVJUNLDBSCWFP";
 // The worked design, in the order above (the soil type as 3).
 constexpr double kTypical[] = {31, 10, 10.4, 2, 25, 30, 30, 2, 50, 3, 300, 200, 137, 100};
 constexpr std::string_view kInvalidRuns[] = {"12abc", "-",    "1.5e", "+-1", "1e400", ".",
@@ -99,7 +98,7 @@ class SoakKeys : public KeyInput {
       Type(U'R');
       NewDesign();
     } else {
-      const char letter = kOrder[random_.Below(kOrder.size())];
+      const char letter = kDesignLetters[random_.Below(kDesignLetters.size())];
       Type(random_.OneIn(4) ? static_cast<char32_t>(letter - 'A' + 'a')
                             : static_cast<char32_t>(letter));
       Enter(letter);
@@ -120,18 +119,18 @@ class SoakKeys : public KeyInput {
         Type(random_.OneIn(2) ? U'E' : U'e');
         break;
     }
-    for (const char letter : kOrder) Enter(letter);
+    for (const char letter : kDesignLetters) Enter(letter);
   }
 
   void Enter(char letter) {
-    const EchoPlace& echo = EchoPlaceOf(letter);
-    if (echo.field == nullptr) {
+    const DesignValue& value = *FindDesignValue(letter);
+    if (value.field == nullptr) {
       for (std::uint64_t i = 0, n = random_.Below(3); i < n; ++i) {
         Type(kIgnoredKeys[random_.Below(std::size(kIgnoredKeys))]);
       }
       const int soil = 1 + static_cast<int>(random_.Below(5));
       Type(static_cast<char32_t>(U'0' + soil));
-      SetSoil(expected_, soil);
+      SetDesignValue(expected_, value, soil);
       return;
     }
     // Runs still pending from a line typed earlier come first; a mistake
@@ -141,7 +140,7 @@ class SoakKeys : public KeyInput {
         const std::optional<double> run = pending_.front();
         pending_.pop_front();
         if (run) {
-          Store(echo, *run);
+          SetDesignValue(expected_, value, *run);
           return;
         }
         pending_.clear();
@@ -150,15 +149,8 @@ class SoakKeys : public KeyInput {
     }
   }
 
-  void Store(const EchoPlace& echo, double typed) {
-    double value = typed;
-    if (echo.when != Limit::None && value < echo.limit) value = echo.limit;
-    if (echo.letter == 'F') value = value / 1000;
-    expected_.*echo.field = value;
-  }
-
   std::string NumberText(char letter) {
-    const double typical = kTypical[kOrder.find(letter)];
+    const double typical = kTypical[kDesignLetters.find(letter)];
     char text[64];
     switch (random_.Below(12)) {
       case 0:
@@ -205,7 +197,7 @@ class SoakKeys : public KeyInput {
     if (random_.OneIn(20)) keys += U'\0';
     for (std::uint64_t extra = random_.OneIn(10) ? 1 + random_.Below(3) : 0; extra > 0; --extra) {
       add(" ");
-      add(NumberText(kOrder[random_.Below(kOrder.size())]));
+      add(NumberText(kDesignLetters[random_.Below(kDesignLetters.size())]));
     }
     if (random_.OneIn(200)) keys.append(300, U'8');  // the editor keeps 255 characters
     keys += U'\r';
@@ -247,10 +239,10 @@ bool SameBits(double a, double b) {
 }
 
 void CheckSameDesign(const DesignParameters& got, const DesignParameters& want, long evaluation) {
-  for (const char letter : kOrder) {
-    const EchoPlace& echo = EchoPlaceOf(letter);
-    const bool same = echo.field == nullptr ? got.SoilType == want.SoilType
-                                            : SameBits(got.*echo.field, want.*echo.field);
+  for (const char letter : kDesignLetters) {
+    const DesignValue& value = *FindDesignValue(letter);
+    const bool same = value.field == nullptr ? got.SoilType == want.SoilType
+                                             : SameBits(got.*value.field, want.*value.field);
     if (!same) {
       Fail("the program stores what was typed",
            "evaluation " + std::to_string(evaluation) + ", value " + std::string(1, letter));
