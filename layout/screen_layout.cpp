@@ -5,19 +5,27 @@ namespace varlock {
 namespace {
 
 constexpr std::array<RegionLayout, 12> kRegions{{
-    {1, 1, kLightGreen, kBlue, true},    // TitleBar
-    {2, 24, kLightCyan, kBlack, true},   // PageArea
-    {25, 25, kYellow, kRed, true},       // PromptLine
-    {1, 12, kYellow, kRed, false},       // InputPanel
-    {13, 24, kYellow, kBlue, false},     // ResultsPanel
-    {2, 4, kLightGreen, kBlack, true},   // PageHeader
-    {5, 24, kLightCyan, kBlack, true},   // PageBody
-    {24, 24, kKeepColour, kBlue, true},  // WarningLine
-    {2, 14, kLightCyan, kBlack, true},   // NotesUpper
-    {15, 15, kLightGreen, kBlue, true},  // NotesDivider
-    {16, 24, kLightCyan, kBlack, true},  // NotesLower
-    {1, 25, kLightGrey, kBlack, true},   // WholeScreen
+    {Region::TitleBar, 1, 1, kLightGreen, kBlue, true},
+    {Region::PageArea, 2, 24, kLightCyan, kBlack, true},
+    {Region::PromptLine, 25, 25, kYellow, kRed, true},
+    {Region::InputPanel, 1, 12, kYellow, kRed, false},
+    {Region::ResultsPanel, 13, 24, kYellow, kBlue, false},
+    {Region::PageHeader, 2, 4, kLightGreen, kBlack, true},
+    {Region::PageBody, 5, 24, kLightCyan, kBlack, true},
+    {Region::WarningLine, 24, 24, kKeepColour, kBlue, true},
+    {Region::NotesUpper, 2, 14, kLightCyan, kBlack, true},
+    {Region::NotesDivider, 15, 15, kLightGreen, kBlue, true},
+    {Region::NotesLower, 16, 24, kLightCyan, kBlack, true},
+    {Region::WholeScreen, 1, 25, kLightGrey, kBlack, true},
 }};
+
+// Looked up by the region's number, so the table stands in the enum's order.
+static_assert([] {
+  for (std::size_t i = 0; i < kRegions.size(); ++i) {
+    if (kRegions[i].region != static_cast<Region>(i)) return false;
+  }
+  return true;
+}());
 
 }  // namespace
 

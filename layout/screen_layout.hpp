@@ -27,6 +27,7 @@ enum class Region {
 inline constexpr int kKeepColour = -1;
 
 struct RegionLayout {
+  Region region;
   int first_row;
   int last_row;
   int text;  // text colour, or kKeepColour to leave it as it was

@@ -4,8 +4,8 @@
 #include <span>
 #include <string_view>
 
-#include "shell/driver.hpp"
 #include "layout/screen_layout.hpp"
+#include "shell/driver.hpp"
 
 namespace varlock {
 
@@ -17,14 +17,12 @@ struct PageLine {
   std::string_view text;
 };
 
-constexpr int kRegionColour = -1;
-
 // The lines that one region of a page holds, in the region's own text colour
 // unless another is given.
 struct PageBlock {
   Region region;
   std::span<const PageLine> lines;
-  int text_colour = kRegionColour;
+  int text_colour = kKeepColour;
 };
 
 // A whole screen: its blocks, then the prompt and the keys it accepts.
@@ -225,7 +223,7 @@ static_assert(IsWellLaidOut(kNotesPages[0]) && IsWellLaidOut(kNotesPages[1]) &&
 // paragraphs get a bare line end and the last line none.
 void DrawBlock(Console& console, const PageBlock& block) {
   SelectRegion(console, block.region);
-  if (block.text_colour != kRegionColour) console.SetTextColour(block.text_colour);
+  if (block.text_colour != kKeepColour) console.SetTextColour(block.text_colour);
   int row = LayoutOf(block.region).first_row;
   for (const PageLine& line : block.lines) {
     for (; row < line.row; ++row) console.WriteLine();
