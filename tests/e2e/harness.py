@@ -338,12 +338,12 @@ class Run:
     run_status.py, with `stty -g` taken before and after it."""
 
     def __init__(self, pane, varlock, term="xterm-256color", width=80, height=25,
-                 redirect="", ignore_hup=False):
+                 redirect="", ignore_hup=False, args=()):
         self.pane = pane
         wrapper = [sys.executable, RUN_STATUS] + (["--ignore-hup"] if ignore_hup else [])
         with open(self.path("run"), "w") as script:
             script.write("stty -g > before\n"
-                         f"{shlex.join(wrapper)} {shlex.quote(pane.dir)} -- {shlex.quote(varlock)} {redirect}\n"
+                         f"{shlex.join(wrapper)} {shlex.quote(pane.dir)} -- {shlex.join([varlock, *args])} {redirect}\n"
                          "stty -g > after.part && mv after.part after\n")
         environment = [f"PATH={os.environ.get('PATH', '/usr/bin:/bin')}", f"HOME={pane.dir}",
                        f"TERM={term}", "LC_ALL=C.UTF-8", f"PS1={PROMPT}"]
