@@ -18,9 +18,13 @@ int Colour(const VTermColor& colour) {
 VtCell Shown(const VTermScreenCell& cell) {
   VtCell shown;
   if (cell.chars[0] != 0) shown.ch = cell.chars[0];  // 0: erased
-  shown.look = CellLook{Colour(cell.fg),        Colour(cell.bg),   cell.attrs.bold != 0,
-                        cell.attrs.underline != 0, cell.attrs.italic != 0, cell.attrs.blink != 0,
-                        cell.attrs.reverse != 0};
+  shown.look.foreground = Colour(cell.fg);
+  shown.look.background = Colour(cell.bg);
+  shown.look.bold = cell.attrs.bold != 0;
+  shown.look.underline = cell.attrs.underline != 0;
+  shown.look.italic = cell.attrs.italic != 0;
+  shown.look.blink = cell.attrs.blink != 0;
+  shown.look.reverse = cell.attrs.reverse != 0;
   // Of a blank only the background shows, so two blanks written or erased
   // in different text colours look the same.
   if (shown.ch == U' ' && !shown.look.underline && !shown.look.reverse) {
