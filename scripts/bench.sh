@@ -109,58 +109,51 @@ def pty_section():
 
     rows = []
 
-    if have("value_change_median_us", "echo_round_trip_median_us"):
-        ratio = pty["value_change_median_us"] / pty["echo_round_trip_median_us"]
-        today = (f"median {pty['value_change_median_us']:.0f} µs, 99th percentile "
-                 f"{pty['value_change_p99_us']:.0f} µs over {pty['value_change_samples']:.0f} "
-                 f"changes; echo round trip median {pty['echo_round_trip_median_us']:.0f} µs "
-                 f"(99th percentile {pty['echo_round_trip_p99_us']:.0f} µs): {ratio:.2f} x")
-    else:
-        ratio, today = None, "not measured"
-    rows.append(("a value change",
-                 "the release binary in a pseudo-terminal at 80 x 25: from the Enter that ends "
-                 "a new frequency to the complete next command prompt, against the round trip "
-                 "of a program that echoes one line through the same kind of pseudo-terminal",
-                 "median at most 3 x the round trip", today, verdict(ratio, 3)))
+    # A goal on the ratio of two figures; `today` tells it from the ratio.
+    def goal(what, measured_as, wanted, limit, over, under, today):
+        ratio = pty[over] / pty[under] if have(over, under) else None
+        rows.append((what, measured_as, wanted,
+                     "not measured" if ratio is None else today(ratio), verdict(ratio, limit)))
 
-    paint_name = "full_paint_program_bytes" if have("full_paint_program_bytes") \
+    goal("a value change",
+         "the release binary in a pseudo-terminal at 80 x 25: from the Enter that ends a new "
+         "frequency to the complete next command prompt, against the round trip of a program "
+         "that echoes one line through the same kind of pseudo-terminal",
+         "median at most 3 x the round trip", 3,
+         "value_change_median_us", "echo_round_trip_median_us",
+         lambda ratio: f"median {pty['value_change_median_us']:.0f} µs, 99th percentile "
+                       f"{pty['value_change_p99_us']:.0f} µs over "
+                       f"{pty['value_change_samples']:.0f} changes; echo round trip median "
+                       f"{pty['echo_round_trip_median_us']:.0f} µs (99th percentile "
+                       f"{pty['echo_round_trip_p99_us']:.0f} µs): {ratio:.2f} x")
+
+    paint = "full_paint_program_bytes" if have("full_paint_program_bytes") \
         else "full_paint_compact_bytes"
-    if have("value_change_bytes_median", paint_name):
-        ratio = pty["value_change_bytes_median"] / pty[paint_name]
-        how = "as the program repaints it" if paint_name == "full_paint_program_bytes" \
-            else "written tightly from the screen"
-        today = (f"median {pty['value_change_bytes_median']:.0f} bytes (at most "
-                 f"{pty['value_change_bytes_max']:.0f}) against {pty[paint_name]:.0f} bytes "
-                 f"of one full paint {how}: {100 * ratio:.1f} %")
-    else:
-        ratio, today = None, "not measured"
-    rows.append(("output per value change",
-                 "bytes written to the terminal from that Enter to the next command prompt",
-                 "at most 15 % of one full paint of the design screen", today,
-                 verdict(ratio, 0.15)))
+    how = "as the program repaints it" if paint == "full_paint_program_bytes" \
+        else "written tightly from the screen"
+    goal("output per value change",
+         "bytes written to the terminal from that Enter to the next command prompt",
+         "at most 15 % of one full paint of the design screen", 0.15,
+         "value_change_bytes_median", paint,
+         lambda ratio: f"median {pty['value_change_bytes_median']:.0f} bytes (at most "
+                       f"{pty['value_change_bytes_max']:.0f}) against {pty[paint]:.0f} bytes "
+                       f"of one full paint {how}: {100 * ratio:.1f} %")
 
-    if have("startup_program_median_us", "startup_reference_median_us"):
-        ratio = pty["startup_program_median_us"] / pty["startup_reference_median_us"]
-        today = (f"median {pty['startup_program_median_us'] / 1000:.2f} ms against "
-                 f"{pty['startup_reference_median_us'] / 1000:.2f} ms over "
-                 f"{pty['startup_samples']:.0f} starts each: {ratio:.2f} x")
-    else:
-        ratio, today = None, "not measured"
-    rows.append(("start-up",
-                 "exec to the title page complete on the terminal, then Q to exit",
-                 "at most 1.5 x a minimal ncursesw program that paints one 80 x 25 screen and "
-                 "exits on a key", today, verdict(ratio, 1.5)))
+    goal("start-up", "exec to the title page complete on the terminal, then Q to exit",
+         "at most 1.5 x a minimal ncursesw program that paints one 80 x 25 screen and exits "
+         "on a key", 1.5,
+         "startup_program_median_us", "startup_reference_median_us",
+         lambda ratio: f"median {pty['startup_program_median_us'] / 1000:.2f} ms against "
+                       f"{pty['startup_reference_median_us'] / 1000:.2f} ms over "
+                       f"{pty['startup_samples']:.0f} starts each: {ratio:.2f} x")
 
-    if have("memory_program_maxrss_kib", "memory_reference_maxrss_kib"):
-        ratio = pty["memory_program_maxrss_kib"] / pty["memory_reference_maxrss_kib"]
-        today = (f"{pty['memory_program_maxrss_kib']:.0f} KiB against "
-                 f"{pty['memory_reference_maxrss_kib']:.0f} KiB: {ratio:.2f} x")
-    else:
-        ratio, today = None, "not measured"
-    rows.append(("memory",
-                 "peak resident memory over a whole session (title page, the worked design, "
-                 "twenty changes, Q), from wait4 of the child, median of the sessions",
-                 "at most 1.5 x that minimal program", today, verdict(ratio, 1.5)))
+    goal("memory",
+         "peak resident memory over a whole session (title page, the worked design, twenty "
+         "changes, Q), from wait4 of the child, median of the sessions",
+         "at most 1.5 x that minimal program", 1.5,
+         "memory_program_maxrss_kib", "memory_reference_maxrss_kib",
+         lambda ratio: f"{pty['memory_program_maxrss_kib']:.0f} KiB against "
+                       f"{pty['memory_reference_maxrss_kib']:.0f} KiB: {ratio:.2f} x")
 
     text = ["## The program in a pseudo-terminal", ""]
     text.append("""`build/release/bench/pty/varlock_pty_bench`, from `bench/pty/`. It takes
