@@ -20,11 +20,10 @@ std::string Colour(int colour, int base, int bright_base, int extended) {
 std::string Sgr(const CellLook& look) {
   std::string sgr = "\033[0";
   if (look.bold) sgr += ";1";
-  if (look.dim) sgr += ";2";
+  if (look.italic) sgr += ";3";
   if (look.underline) sgr += ";4";
   if (look.blink) sgr += ";5";
   if (look.reverse) sgr += ";7";
-  if (look.invisible) sgr += ";8";
   if (look.foreground >= 0) sgr += ";" + Colour(look.foreground, 30, 90, 38);
   if (look.background >= 0) sgr += ";" + Colour(look.background, 40, 100, 48);
   return sgr + "m";

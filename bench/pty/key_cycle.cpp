@@ -31,11 +31,10 @@ std::string Describe(const VtCell& cell) {
                      "' colours " + std::to_string(look.foreground) + " on " +
                      std::to_string(look.background);
   if (look.bold) text += " bold";
-  if (look.dim) text += " dim";
   if (look.underline) text += " underline";
+  if (look.italic) text += " italic";
   if (look.blink) text += " blink";
   if (look.reverse) text += " reverse";
-  if (look.invisible) text += " invisible";
   return text;
 }
 

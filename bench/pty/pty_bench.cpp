@@ -228,10 +228,17 @@ void MeasureValueChanges(const Options& options) {
   Report("value_change_bytes_max", Percentile(AsDoubles(changes.Bytes()), 1.0));
 
   // One full paint of the design screen as it stands, two ways: written
-  // tightly from the screen model, and as the program repaints it after the
-  // window was too small.
+  // tightly from the screen model (and shown to paint that screen on a fresh
+  // terminal), and as the program repaints it after the window was too small.
   const Snapshot design = changes.Current();
-  Report("full_paint_compact_bytes", static_cast<double>(FullPaint(design).size()));
+  const std::string paint = FullPaint(design);
+  VtScreen painted(kColumns, kRows);
+  painted.Feed(paint);
+  if (!painted.Shows(design)) {
+    throw std::runtime_error("the full paint written from the screen shows another screen:\n" +
+                             Differences(painted, design));
+  }
+  Report("full_paint_compact_bytes", static_cast<double>(paint.size()));
   program.Resize(kColumns, kRows - 1);
   program.Settle(kSilence, 2s);
   program.Resize(kColumns, kRows);
