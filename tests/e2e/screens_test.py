@@ -7,7 +7,7 @@
 import sys
 
 from harness import Run, expect, differences, main
-from varlock_screens import (COMMAND_PROMPT, ENTRIES, INVALID_WARNING, TITLE_PROMPT, WORKED_DESIGN,
+from varlock_screens import (COMMAND_PROMPT, DESIGNS, ENTRIES, TITLE_PROMPT, WORKED_DESIGN,
                              WORKED_RESULTS, enter_design, expect_colours, expect_echoes,
                              expect_results, expect_size_notice, expect_title_page,
                              shows_cleared_then_prompt)
@@ -23,21 +23,6 @@ def title_page(pane, varlock):
     run = Run(pane, varlock)
     pane.wait_until(lambda s: expect_title_page(s, "sixteen"), "the title page")
     quit_cleanly(run)
-
-
-# Designs typed in whole: the values, the eighteen fields and the warning line.
-SECOND_DESIGN = {"T": "40", "H": "12", "V": "12", "J": "2", "U": "100", "N": "20", "L": "20",
-                 "D": "2", "B": "50", "S": "3", "C": "300", "W": "150", "F": "136", "P": "100"}
-DESIGNS = {
-    "design_worked_example": (WORKED_DESIGN, WORKED_RESULTS, None),
-    "design_second_example": (SECOND_DESIGN, ["4375", "0.3", "268", "80.3", "0.8", "19.4", "126.9",
-                                              "0.1", "451", "3.9", "1.5", "313", "8.1", "89", "1.5",
-                                              "2.0", "0.033", "32.4"], None),
-    "design_beyond_resonance": (dict(SECOND_DESIGN, F="3000"),
-                                ["0", "1.0", "0", "69.4", "518.9", "0.0", "0.9", "29.6", "-386286",
-                                 "0.5", "1.3", "-211", "-0.5", "14", "206.9", "9.7", "17.944", "32.4"],
-                                INVALID_WARNING),
-}
 
 
 def design_case(design, results, warning):
@@ -100,7 +85,7 @@ def small_terminal_at_start(pane, varlock):
 
 
 CASES = {"title_page": title_page}
-CASES.update({name: design_case(*row) for name, row in DESIGNS.items()})
+CASES.update({"design_" + name: design_case(*row) for name, row in DESIGNS.items()})
 CASES.update({name: ignored_key_case(press) for name, press in KEYS_WITHOUT_CHARACTER.items()})
 CASES["small_terminal_at_start"] = small_terminal_at_start
 

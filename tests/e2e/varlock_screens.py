@@ -39,11 +39,25 @@ RESULT_FIELDS = [
     (20, 66, 6), (21, 20, 8), (22, 20, 8), (22, 66, 6), (23, 20, 8), (23, 66, 6),
 ]
 
-# The worked design: 100 W at 137 kHz.
+# Three designs typed in whole: the values, the eighteen fields in the order
+# of RESULT_FIELDS, and the warning line (None for an empty one).
 WORKED_DESIGN = {"T": "31", "H": "10", "V": "10.4", "J": "2", "U": "25", "N": "30", "L": "30",
                  "D": "2", "B": "50", "S": "3", "C": "300", "W": "200", "F": "137", "P": "100"}
-WORKED_RESULTS = ["5376", "0.2", "230", "84.4", "0.9", "15.4", "144.9", "0.0", "583", "3.1",
-                  "1.4", "251", "9.1", "91", "1.5", "1.6", "0.023", "41.9"]
+SECOND_DESIGN = {"T": "40", "H": "12", "V": "12", "J": "2", "U": "100", "N": "20", "L": "20",
+                 "D": "2", "B": "50", "S": "3", "C": "300", "W": "150", "F": "136", "P": "100"}
+DESIGNS = {
+    "worked_example": (WORKED_DESIGN,
+                       ["5376", "0.2", "230", "84.4", "0.9", "15.4", "144.9", "0.0", "583", "3.1",
+                        "1.4", "251", "9.1", "91", "1.5", "1.6", "0.023", "41.9"], None),
+    "second_example": (SECOND_DESIGN,
+                       ["4375", "0.3", "268", "80.3", "0.8", "19.4", "126.9", "0.1", "451", "3.9",
+                        "1.5", "313", "8.1", "89", "1.5", "2.0", "0.033", "32.4"], None),
+    "beyond_resonance": (dict(SECOND_DESIGN, F="3000"),
+                         ["0", "1.0", "0", "69.4", "518.9", "0.0", "0.9", "29.6", "-386286", "0.5",
+                          "1.3", "-211", "-0.5", "14", "206.9", "9.7", "17.944", "32.4"],
+                         INVALID_WARNING),
+}
+WORKED_RESULTS = DESIGNS["worked_example"][1]
 
 # Text colours by terminal type: what a colour terminal shows, and how.
 COLOUR_MODES = {"xterm-256color": "sixteen", "tmux-256color": "sixteen", "xterm": "eight",

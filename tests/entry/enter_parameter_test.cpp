@@ -40,7 +40,8 @@ struct EchoCase {
 };
 
 void PrintTo(const EchoCase& c, std::ostream* os) {
-  *os << c.letter << " typed";
+  *os << c.letter << ' ';
+  for (const char32_t* key = c.typed; *key != U'\r'; ++key) *os << static_cast<char>(*key);
 }
 
 class EchoTest : public EntryTest, public testing::WithParamInterface<EchoCase> {};
@@ -90,7 +91,7 @@ TEST_F(EntryTest, EveryPromptStandsOnTheRedPromptLine) {
     // A numeric entry's line end scrolls the prompt blank; the soil prompt stays.
     const std::string expected =
         !soil ? std::string(80, ' ')
-                    : std::string(entry.prompt) + std::string(80 - entry.prompt.size(), ' ');
+              : std::string(entry.prompt) + std::string(80 - entry.prompt.size(), ' ');
     EXPECT_EQ(console_.screen().RowText(25), expected);
     EXPECT_EQ(At(80, 25).background, kRed);
   }

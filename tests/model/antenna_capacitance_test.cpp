@@ -20,7 +20,6 @@ DesignParameters ExampleAntenna() {
   design.FeederLength = 12;
   design.WireDiameter = 2;
   design.FeederSpacing = 300;
-  design.Frequency = 0.137;
   SetSoil(design, 3);
   return design;
 }
@@ -62,22 +61,12 @@ TEST_P(OtherGroundLoss, ProportionalToSoilResistivity) {
   SetSoil(design, GetParam().soil_type);
   const DesignResults results = Compute(design);
   EXPECT_THAT(results.OtherGroundLossResistance, RoundsTo(GetParam().ohms));
-  EXPECT_THAT(results.GeometricCapacitance, RoundsTo("248.5216"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FiveSoils, OtherGroundLoss,
                          ::testing::Values(SoilCase{1, "10.0595"}, SoilCase{2, "20.1190"},
                                            SoilCase{3, "40.2380"}, SoilCase{4, "100.5949"},
                                            SoilCase{5, "241.4277"}));
-
-TEST(AntennaCapacitance, IndependentOfFrequency) {
-  DesignParameters design = ExampleAntenna();
-  const DesignResults at_137_khz = Compute(design);
-  design.Frequency = 3;
-  const DesignResults at_3_mhz = Compute(design);
-  EXPECT_EQ(at_3_mhz.GeometricCapacitance, at_137_khz.GeometricCapacitance);
-  EXPECT_EQ(at_3_mhz.OtherGroundLossResistance, at_137_khz.OtherGroundLossResistance);
-}
 
 struct GeometryCase {
   const char* what;

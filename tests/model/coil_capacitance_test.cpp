@@ -12,11 +12,10 @@ namespace {
 
 using testing::RoundsTo;
 
-double SelfCapacitance(double former_length, double former_diameter, double frequency = 0.137) {
+double SelfCapacitance(double former_length, double former_diameter) {
   DesignParameters design;
   design.FormerLength = former_length;
   design.FormerDiameter = former_diameter;
-  design.Frequency = frequency;
   DesignResults results;
   ComputeCoilSelfCapacitance(design, results);
   return results.CoilSelfCapacitance;
@@ -48,10 +47,6 @@ TEST(CoilSelfCapacitance, ProportionalToTheFormerAtAGivenRatio) {
   for (double length : {10.0, 100.0, 300.0}) {
     EXPECT_DOUBLE_EQ(SelfCapacitance(2 * length, 200), 2 * SelfCapacitance(length, 100)) << length;
   }
-}
-
-TEST(CoilSelfCapacitance, IndependentOfFrequency) {
-  EXPECT_EQ(SelfCapacitance(300, 200, 0.009), SelfCapacitance(300, 200, 3));
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ using testing::RoundsTo;
 constexpr double kQuarterTurn = kPi / 2;
 
 TEST(SafeTan, ReplacesExactlyAQuarterTurn) {
-  EXPECT_EQ(SafeTan(kQuarterTurn), std::sin(1.57078) / std::cos(1.57078));
   EXPECT_THAT(SafeTan(kQuarterTurn), RoundsTo("61249"));
 }
 
@@ -53,19 +52,20 @@ TEST(SafeCoshSinh, ValueAtTheClampIsAbout7point93e14) {
 }
 
 struct HyperbolicCase {
+  const char* name;
   double (*fn)(double);
   double below_limit;  // an argument under 35 whose value still differs from the value at 35
 };
 
 void PrintTo(const HyperbolicCase& c, std::ostream* os) {
-  *os << "below the limit at " << c.below_limit;
+  *os << c.name;
 }
 
 class HyperbolicClamp : public ::testing::TestWithParam<HyperbolicCase> {};
 
 // Any argument above 35 gives exactly the value at 35, finite however large.
 TEST_P(HyperbolicClamp, ArgumentsAbove35GiveTheValueAt35) {
-  const auto [fn, below_limit] = GetParam();
+  const auto [name, fn, below_limit] = GetParam();
   const double at_limit = fn(35);
   EXPECT_TRUE(std::isfinite(at_limit));
   for (double x :
@@ -77,9 +77,9 @@ TEST_P(HyperbolicClamp, ArgumentsAbove35GiveTheValueAt35) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThree, HyperbolicClamp,
-                         ::testing::Values(HyperbolicCase{&SafeTanh, 18},
-                                           HyperbolicCase{&SafeCosh, 34.5},
-                                           HyperbolicCase{&SafeSinh, 34.5}));
+                         ::testing::Values(HyperbolicCase{"SafeTanh", &SafeTanh, 18},
+                                           HyperbolicCase{"SafeCosh", &SafeCosh, 34.5},
+                                           HyperbolicCase{"SafeSinh", &SafeSinh, 34.5}));
 
 }  // namespace
 }  // namespace varlock

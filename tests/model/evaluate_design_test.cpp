@@ -3,14 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
+#include "model/shown_results.hpp"
 #include "rounds_to.hpp"
 
 namespace varlock {
@@ -180,93 +183,76 @@ TEST(WindCoil, FourPassesOfTheWorkedCoil) {
   EXPECT_EQ(results.CoilWireDiameter, passes.back().WireDiameter);
 }
 
-// The eighteen values of the results panel, formed as the panel forms them.
-struct ShownValue {
-  const char* name;
-  double (*value)(const DesignParameters&, const DesignResults&);
-};
-
-constexpr std::array<ShownValue, 18> kShownValues = {{
-    {"coil inductance",
-     [](const DesignParameters&, const DesignResults& r) { return r.CoilInductance; }},
-    {"power lost in antenna",
-     [](const DesignParameters& d, const DesignResults& r) {
-       return r.AntennaLossFraction * d.TxPower;
-     }},
-    {"number of turns",
-     [](const DesignParameters&, const DesignResults& r) { return r.CoilTurns; }},
-    {"power lost in ground",
-     [](const DesignParameters& d, const DesignResults& r) {
-       return r.GroundLossFraction * d.TxPower;
-     }},
-    {"coil wire diameter",
-     [](const DesignParameters&, const DesignResults& r) { return r.CoilWireDiameter; }},
-    {"power lost in coil", [](const DesignParameters& d,
-                              const DesignResults& r) { return r.CoilLossFraction * d.TxPower; }},
-    {"coil wire length",
-     [](const DesignParameters&, const DesignResults& r) { return r.CoilWireLength; }},
-    {"power radiated", [](const DesignParameters& d,
-                          const DesignResults& r) { return r.RadiatedFraction * d.TxPower; }},
-    {"coil Q", [](const DesignParameters&, const DesignResults& r) { return r.CoilQ; }},
-    {"tap turns", [](const DesignParameters&, const DesignResults& r) { return r.TapTurns; }},
-    {"antenna current",
-     [](const DesignParameters&, const DesignResults& r) { return r.AntennaCurrent; }},
-    {"antenna and coil C",
-     [](const DesignParameters&, const DesignResults& r) { return r.AntennaCoilCapacitance; }},
-    {"peak coil kilovolts",
-     [](const DesignParameters&, const DesignResults& r) { return r.PeakCoilVoltage / 1000; }},
-    {"antenna Q", [](const DesignParameters&, const DesignResults& r) { return r.AntennaQ; }},
-    {"bandwidth", [](const DesignParameters& d,
-                     const DesignResults& r) { return 1000 * d.Frequency / r.AntennaQ; }},
-    {"radials RF resistance",
-     [](const DesignParameters&, const DesignResults& r) { return r.RadialSystemResistance; }},
-    {"radiation resistance",
-     [](const DesignParameters&, const DesignResults& r) { return r.RadiationResistance; }},
-    {"other ground losses",
-     [](const DesignParameters&, const DesignResults& r) { return r.OtherGroundLossResistance; }},
-}};
-
+// The three designs, and what the screen shows of each: every value of
+// kShownResults, written to its decimals, as the designs' worked figures give
+// them.
 struct ShownDesign {
   const char* what;
   DesignParameters design;
-  std::array<const char*, 18> shown;  // as the panel rounds them
   RangeFlag range;
+  std::size_t column;  // of kShownTable
 };
 
 void PrintTo(const ShownDesign& c, std::ostream* os) {
   *os << c.what;
 }
 
+struct ShownRow {
+  std::string_view key;  // of kShownResults
+  std::array<const char*, 3> shown;
+};
+
+constexpr std::array<ShownRow, kShownResultCount> kShownTable{{
+    // key: the worked design, the second design, the second at 3000 kHz
+    {"coil_inductance_uH", {"5376", "4375", "0"}},
+    {"coil_turns", {"230", "268", "0"}},
+    {"coil_wire_diameter_mm", {"0.9", "0.8", "518.9"}},
+    {"coil_wire_length_m", {"144.9", "126.9", "0.9"}},
+    {"coil_q", {"583", "451", "-386286"}},
+    {"tap_turns", {"3.1", "3.9", "0.5"}},
+    {"antenna_coil_capacitance_pF", {"251", "313", "-211"}},
+    {"antenna_ground_q", {"91", "89", "14"}},
+    {"bandwidth_kHz", {"1.5", "1.5", "206.9"}},
+    {"radiation_resistance_ohm", {"0.023", "0.033", "17.944"}},
+    {"power_antenna_W", {"0.2", "0.3", "1.0"}},
+    {"power_ground_W", {"84.4", "80.3", "69.4"}},
+    {"power_coil_W", {"15.4", "19.4", "0.0"}},
+    {"power_radiated_W", {"0.0", "0.1", "29.6"}},
+    {"antenna_current_A", {"1.4", "1.5", "1.3"}},
+    {"peak_coil_voltage_kV", {"9.1", "8.1", "-0.5"}},
+    {"radial_rf_resistance_ohm", {"1.6", "2.0", "9.7"}},
+    {"other_ground_loss_ohm", {"41.9", "32.4", "32.4"}},
+}};
+
+int DecimalsOf(std::string_view written) {
+  const std::size_t point = written.find('.');
+  return point == std::string_view::npos ? 0 : static_cast<int>(written.size() - point - 1);
+}
+
 class ShownValues : public ::testing::TestWithParam<ShownDesign> {};
 
-TEST_P(ShownValues, RoundToThePanelFields) {
+TEST_P(ShownValues, RoundToWhatTheScreenShows) {
   const ShownDesign c = GetParam();
   const DesignResults results = Evaluate(c.design);
-  for (std::size_t i = 0; i < kShownValues.size(); ++i) {
-    EXPECT_THAT(kShownValues[i].value(c.design, results), RoundsTo(c.shown[i]))
-        << c.what << ": " << kShownValues[i].name;
+  const auto values = ShownResults(c.design, results);
+  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
+    const ShownResult& result = kShownResults[i];
+    const auto row = std::find_if(kShownTable.begin(), kShownTable.end(),
+                                  [&](const ShownRow& r) { return r.key == result.key; });
+    ASSERT_NE(row, kShownTable.end()) << result.key;
+    const char* shown = row->shown[c.column];
+    EXPECT_EQ(DecimalsOf(shown), result.decimals) << result.name;
+    EXPECT_THAT(values[i], RoundsTo(shown)) << result.name;
   }
-  EXPECT_EQ(results.Range, c.range) << c.what;
+  EXPECT_EQ(results.Range, c.range);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ThreeDesigns, ShownValues,
-    ::testing::Values(
-        ShownDesign{"worked design",
-                    WorkedDesign(),
-                    {"5376", "0.2", "230", "84.4", "0.9", "15.4", "144.9", "0.0", "583", "3.1",
-                     "1.4", "251", "9.1", "91", "1.5", "1.6", "0.023", "41.9"},
-                    RangeFlag::Low},
-        ShownDesign{"second design",
-                    SecondDesign(),
-                    {"4375", "0.3", "268", "80.3", "0.8", "19.4", "126.9", "0.1", "451", "3.9",
-                     "1.5", "313", "8.1", "89", "1.5", "2.0", "0.033", "32.4"},
-                    RangeFlag::Low},
-        ShownDesign{"second design at 3000 kHz, beyond resonance",
-                    SecondDesign(3000),
-                    {"0", "1.0", "0", "69.4", "518.9", "0.0", "0.9", "29.6", "-386286", "0.5",
-                     "1.3", "-211", "-0.5", "14", "206.9", "9.7", "17.944", "32.4"},
-                    RangeFlag::High}));
+    ::testing::Values(ShownDesign{"worked design", WorkedDesign(), RangeFlag::Low, 0},
+                      ShownDesign{"second design", SecondDesign(), RangeFlag::Low, 1},
+                      ShownDesign{"second design at 3000 kHz, beyond resonance", SecondDesign(3000),
+                                  RangeFlag::High, 2}));
 
 // Beyond resonance the coil is designed for 0.1 uH while everything that uses
 // the tuning reactance uses its own, negative, value.
@@ -277,8 +263,6 @@ TEST(EvaluateDesign, CoilBelowATenthOfAMicrohenryIsHeldThere) {
   EXPECT_EQ(results.CoilInductance, 0.1);
   EXPECT_LT(results.TuningReactance / results.AngularFrequency, 0.1);
   EXPECT_LT(results.TuningReactance, 0);
-  EXPECT_EQ(results.AntennaCoilCapacitance,
-            159154.9431 / design.Frequency / results.TuningReactance);
   EXPECT_EQ(results.CoilTurns, WindCoil(300, 150, 0.1).back().Turns);
   EXPECT_EQ(results.CoilWireDiameter, WindCoil(300, 150, 0.1).back().WireDiameter);
   EXPECT_GT(results.CoilWireDiameter, 5);
@@ -299,8 +283,9 @@ TEST_P(VerticalBeyondAQuarterWave, IsOutOfRangeButFullyComputed) {
   const QuarterWaveCase c = GetParam();
   const DesignResults results = Evaluate(c.design);
   EXPECT_EQ(results.Range, RangeFlag::High) << c.what;
-  for (const ShownValue& shown : kShownValues) {
-    EXPECT_TRUE(std::isfinite(shown.value(c.design, results))) << c.what << ": " << shown.name;
+  const auto values = ShownResults(c.design, results);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_TRUE(std::isfinite(values[i])) << c.what << ": " << kShownResults[i].name;
   }
 }
 

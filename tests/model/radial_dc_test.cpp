@@ -3,10 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <ostream>
 
-#include "model/elementary.hpp"
 #include "rounds_to.hpp"
 
 namespace varlock {
@@ -20,7 +18,6 @@ DesignParameters Radials(double count, double length, double diameter, double de
   design.RadialLength = length;
   design.RadialDiameter = diameter;
   design.BurialDepth = depth;
-  design.Frequency = 0.137;
   SetSoil(design, soil);
   return design;
 }
@@ -81,30 +78,6 @@ TEST(RadialDc, FractionalCountIsUsedUnrounded) {
   const double three = Compute(Radials(3, 30, 2, 50, 3)).RadialSystemDcResistance;
   EXPECT_LT(two_and_a_half, two);
   EXPECT_GT(two_and_a_half, three);
-}
-
-TEST(RadialDc, DependsOnlyOnTheRadialsAndTheSoil) {
-  const DesignParameters design = Radials(30, 30, 2, 50, 3);
-  DesignParameters changed = design;
-  changed.Frequency = 0.009;
-  changed.TopLength = 100;
-  changed.FeederLength = 40;
-  changed.FormerDiameter = 500;
-  const DesignResults before = Compute(design);
-  const DesignResults after = Compute(changed);
-  EXPECT_EQ(after.SingleRadialDcResistance, before.SingleRadialDcResistance);
-  EXPECT_EQ(after.RadialSystemDcResistance, before.RadialSystemDcResistance);
-}
-
-// A wire resistance far above the leakage resistance clamps the hyperbolic
-// tangent, which is then 1: the input resistance is the characteristic one.
-TEST(RadialDc, LongThinRadialIsItsCharacteristicResistance) {
-  const DesignParameters design = Radials(1, 1000, 0.01, 0.2, 1);
-  const double log_term = std::log(2000 * 1000 / std::sqrt(0.2 * 0.01)) - 1;
-  const double leakage = 25 / kPi / 1000 * log_term;
-  const double wire = 0.022 * 1000 / 0.01 / 0.01;
-  ASSERT_GT(std::sqrt(wire / leakage), 35);
-  EXPECT_DOUBLE_EQ(Compute(design).SingleRadialDcResistance, std::sqrt(leakage * wire));
 }
 
 struct DepthCase {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "console/scripted_keys.hpp"
@@ -28,21 +29,14 @@ class ResultsPanelTest : public testing::Test {
   DesignResults results_;
 };
 
-TEST_F(ResultsPanelTest, LabelsStandOnTheirRowsWithBlankValueFields) {
+TEST_F(ResultsPanelTest, BeforeTheFirstEvaluationTheFieldsAndTheWarningLineAreBlank) {
   EXPECT_EQ(Row(13), std::string(80, ' '));
-  for (std::size_t i = 0; i < kResultsLabelLines.size(); ++i) {
-    const std::string label(kResultsLabelLines[i]);
-    const int row = 14 + static_cast<int>(i);
-    EXPECT_EQ(Row(row), label + std::string(80 - label.size(), ' '));
+  for (int row = 14; row <= 23; ++row) {
     EXPECT_EQ(Row(row).substr(19, 8), std::string(8, ' ')) << row;
     EXPECT_EQ(Row(row).substr(65, 6), std::string(6, ' ')) << row;
   }
   EXPECT_EQ(Row(24), std::string(80, ' '));
-  EXPECT_EQ(At(2, 14).text, kLightCyan);
   EXPECT_EQ(At(80, 24).background, kBlue);
-  EXPECT_EQ(Row(14).substr(29, 8), "micro-H.");
-  EXPECT_EQ(Row(14).substr(73, 5), "Watts");
-  EXPECT_EQ(Row(23).substr(74, 2), "..");
 }
 
 struct WarningCase {
@@ -54,6 +48,10 @@ struct WarningCase {
   int colour;
   bool blink;
 };
+
+void PrintTo(const WarningCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WarningTest : public ResultsPanelTest, public testing::WithParamInterface<WarningCase> {};
 
@@ -74,15 +72,12 @@ TEST_P(WarningTest, TheWarningLineShowsWhatTheDesignCallsFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, WarningTest,
-    testing::Values(WarningCase{"None", 0.9, RangeFlag::Low, "", kBlue, 0, false},
-                    WarningCase{"WireOfExactly5mm", 5.0, RangeFlag::Low, "", kBlue, 0, false},
-                    WarningCase{"WireJustAbove5mm", 5.0000001, RangeFlag::Low, kWireWarning, kBlack,
-                                kLightMagenta, false},
-                    WarningCase{"Invalid", 0.9, RangeFlag::High, kInvalidWarning, kCyan, kRed,
-                                true},
-                    WarningCase{"BothShowOnlyInvalid", 518.9, RangeFlag::High, kInvalidWarning,
-                                kCyan, kRed, true}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    testing::Values(WarningCase{"none", 0.9, RangeFlag::Low, "", kBlue, 0, false},
+                    WarningCase{"wire of exactly 5 mm", 5.0, RangeFlag::Low, "", kBlue, 0, false},
+                    WarningCase{"wire just above 5 mm", 5.0000001, RangeFlag::Low, kWireWarning,
+                                kBlack, kLightMagenta, false},
+                    WarningCase{"invalid", 0.9, RangeFlag::High, kInvalidWarning, kCyan, kRed,
+                                true}));
 
 TEST_F(ResultsPanelTest, AWarningNeverOutlivesItsDesign) {
   results_.Range = RangeFlag::High;
@@ -91,20 +86,6 @@ TEST_F(ResultsPanelTest, AWarningNeverOutlivesItsDesign) {
   Show();
   EXPECT_EQ(Row(24), std::string(80, ' '));
   EXPECT_EQ(At(1, 24).background, kBlue);
-}
-
-TEST_F(ResultsPanelTest, ValuesAreFormedFromTheResultsAtDisplayTime) {
-  results_.RadiatedFraction = 0.00045;
-  results_.PeakCoilVoltage = 9114.51;
-  results_.CoilInductance = 0.1;  // held at its floor: shows as 0
-  results_.TapTurns = -0.5;
-  Show();
-  EXPECT_EQ(Row(17).substr(65, 6), "   0.0");    // 0.045 W
-  EXPECT_EQ(Row(20).substr(65, 6), "   9.1");    // kilovolts
-  EXPECT_EQ(Row(22).substr(19, 8), "     1.5");  // 1000 x 0.137 MHz / 91
-  EXPECT_EQ(Row(14).substr(19, 8), "       0");
-  EXPECT_EQ(Row(19).substr(19, 8), "    -0.5");
-  EXPECT_EQ(At(27, 14).text, kYellow);
 }
 
 TEST_F(ResultsPanelTest, LongValuesRunOnToTheRightAndAreTidiedAwayLater) {

@@ -2,13 +2,13 @@
 // screen is read cell by cell.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "console/scripted_keys.hpp"
+#include "screen_picture.hpp"
 #include "shell/driver.hpp"
 
 namespace varlock {
@@ -19,8 +19,125 @@ constexpr std::string_view kCommandPrompt =
 
 // The worked design: 100 W at 137 kHz into 31 m of top at 10 m.
 const std::u32string kWorkedDesign = U"31\r10\r10.4\r2\r25\r30\r30\r2\r50\r3300\r200\r137\r100\r";
-// The second design at 136 kHz; its last two lines can be swapped for others.
-const std::u32string kSecondDesign = U"40\r12\r12\r2\r100\r20\r20\r2\r50\r3300\r150\r";
+// The second design, entered at 3000 kHz: beyond the antenna's natural resonance.
+const std::u32string kBeyondResonance =
+    U"40\r12\r12\r2\r100\r20\r20\r2\r50\r3300\r150\r3000\r100\r";
+
+// Both design screens were checked against the layout, not copied: each
+// label line as drawn, each echo and result right-aligned in its field, the
+// results the designs' worked figures. In the colours C is light cyan, Y
+// yellow and r red; the letter after a row is its background (b blue).
+constexpr std::string_view kWorkedScreen = R"(
+                                                                                |
+          T-ANTENNA                                GROUND RADIALS               |
+ T. Top length, metres .....   31.0       N. Number of radial wires ..     30   |
+ H. Height of top, metres ..   10.0       L. Length of radials, metres   30.0   |
+ V. HF feeder length, metres   10.4       D. Radial wire diameter, mm.    2.0   |
+ J. Antenna wire diameter mm    2.0       B. Burial depth, milli-metre     50   |
+ U. Feeder wire spacing, mm.   25.0       S. Soil type, from 1 to 5 ..      3   |
+                                                                                |
+         TUNING COIL                                 TRANSMITTER                |
+ C. Coil former length, mm .    300       F. Frequency, kilo-hertz ...    137   |
+ W. Coil former diameter, mm    200       P. Power output, watts .....    100   |
+                                                                                |
+                                                                                |
+ Coil inductance ..    5376  micro-H.       Power lost in antenna   0.2  Watts  |
+ Number of turns ..     230                 Power lost in ground.  84.4    ..   |
+ Coil wire diameter     0.9  milli-M.       Power lost in coil...  15.4    ..   |
+ Coil wire length .   144.9  Metres.        Power radiated ......   0.0    ..   |
+ Coil Q ...........     583                                                     |
+ For 50-ohms tap at     3.1  Turns.         Antenna input current   1.4  Amps   |
+ Antenna & coil C       251  pico-Farads.   Peak coil voltage ...   9.1  K-Volt |
+ Antenna & grnd Q        91                                                     |
+ Antenna bandwidth      1.5  kilo-Hertz.    Radials RF input res.   1.6  Ohms   |
+ Radiation res....    0.023  Ohms.          Other ground losses..  41.9   ..    |
+                                                                                |
+ Select from T,H,V,J,U,N,L,D,B,S,C,W,F,P    or R(e-start), Q(uit) ...           |
+)";
+constexpr std::string_view kWorkedColours = R"(
+................................................................................ r
+..........CCCCCCCCC................................CCCCCC.CCCCCCC............... r
+.CC.CCC.CCCCCCC.CCCCCC.CCCCC...YYYY.......CC.CCCCCC.CC.CCCCCC.CCCCC.CC.....YY... r
+.CC.CCCCCC.CC.CCCC.CCCCCC.CC...YYYY.......CC.CCCCCC.CC.CCCCCCCC.CCCCCC...YYYY... r
+.CC.CC.CCCCCC.CCCCCCC.CCCCCC...YYYY.......CC.CCCCCC.CCCC.CCCCCCCCC.CCC....YYY... r
+.CC.CCCCCCC.CCCC.CCCCCCCC.CC....YYY.......CC.CCCCCC.CCCCCC.CCCCCCCCCCC.....YY... r
+.CC.CCCCCC.CCCC.CCCCCCCC.CCC...YYYY.......CC.CCCC.CCCCC.CCCC.C.CC.C.CC......Y... r
+................................................................................ r
+.........CCCCCC.CCCC.................................CCCCCCCCCCC................ r
+.CC.CCCC.CCCCCC.CCCCCCC.CC.C....YYY.......CC.CCCCCCCCCC.CCCCCCCCCC.CCC....YYY... r
+.CC.CCCC.CCCCCC.CCCCCCCCC.CC....YYY.......CC.CCCCC.CCCCCCC.CCCCC.CCCCC....YYY... r
+................................................................................ r
+................................................................................ b
+.CCCC.CCCCCCCCCC.CC....YYYY..CCCCCCCC.......CCCCC.CCCC.CC.CCCCCCC...YYY..CCCCC.. b
+.CCCCCC.CC.CCCCC.CC.....YYY.................CCCCC.CCCC.CC.CCCCCCC..YYYY....CC... b
+.CCCC.CCCC.CCCCCCCC.....YYY..CCCCCCCC.......CCCCC.CCCC.CC.CCCCCCC..YYYY....CC... b
+.CCCC.CCCC.CCCCCC.C...YYYYY..CCCCCCC........CCCCC.CCCCCCCC.CCCCCC...YYY....CC... b
+.CCCC.C.CCCCCCCCCCC.....YYY..................................................... b
+.CCC.CCCCCCC.CCC.CC.....YYY..CCCCCC.........CCCCCCC.CCCCC.CCCCCCC...YYY..CCCC... b
+.CCCCCCC.C.CCCC.C.......YYY..CCCCCCCCCCCC...CCCC.CCCC.CCCCCCC.CCC...YYY..CCCCCC. b
+.CCCCCCC.C.CCCC.C........YY..................................................... b
+.CCCCCCC.CCCCCCCCC......YYY..CCCCCCCCCCC....CCCCCCC.CC.CCCCC.CCCC...YYY..CCCC... b
+.CCCCCCCCC.CCCCCCC....YYYYY..CCCCC..........CCCCC.CCCCCC.CCCCCCCC..YYYY...CC.... b
+................................................................................ b
+.YYYYYY.YYYY.YYYYYYYYYYYYYYYYYYYYYYYYYYY....YY.YYYYYYYYYYY.YYYYYY.YYY........... r
+)";
+
+// Its coil wire (518.9 mm) calls for the wire warning too, but only the
+// invalid-results warning stays on the warning line.
+constexpr std::string_view kBeyondResonanceScreen = R"(
+                                                                                |
+          T-ANTENNA                                GROUND RADIALS               |
+ T. Top length, metres .....   40.0       N. Number of radial wires ..     20   |
+ H. Height of top, metres ..   12.0       L. Length of radials, metres   20.0   |
+ V. HF feeder length, metres   12.0       D. Radial wire diameter, mm.    2.0   |
+ J. Antenna wire diameter mm    2.0       B. Burial depth, milli-metre     50   |
+ U. Feeder wire spacing, mm.  100.0       S. Soil type, from 1 to 5 ..      3   |
+                                                                                |
+         TUNING COIL                                 TRANSMITTER                |
+ C. Coil former length, mm .    300       F. Frequency, kilo-hertz ...   3000   |
+ W. Coil former diameter, mm    150       P. Power output, watts .....    100   |
+                                                                                |
+                                                                                |
+ Coil inductance ..       0  micro-H.       Power lost in antenna   1.0  Watts  |
+ Number of turns ..       0                 Power lost in ground.  69.4    ..   |
+ Coil wire diameter   518.9  milli-M.       Power lost in coil...   0.0    ..   |
+ Coil wire length .     0.9  Metres.        Power radiated ......  29.6    ..   |
+ Coil Q ........... -386286                                                     |
+ For 50-ohms tap at     0.5  Turns.         Antenna input current   1.3  Amps   |
+ Antenna & coil C      -211  pico-Farads.   Peak coil voltage ...  -0.5  K-Volt |
+ Antenna & grnd Q        14                                                     |
+ Antenna bandwidth    206.9  kilo-Hertz.    Radials RF input res.   9.7  Ohms   |
+ Radiation res....   17.944  Ohms.          Other ground losses..  32.4   ..    |
+ RESULTS INVALID. Reduce antenna size or reduce frequency.                      |
+ Select from T,H,V,J,U,N,L,D,B,S,C,W,F,P    or R(e-start), Q(uit) ...           |
+)";
+constexpr std::string_view kBeyondResonanceColours = R"(
+................................................................................ r
+..........CCCCCCCCC................................CCCCCC.CCCCCCC............... r
+.CC.CCC.CCCCCCC.CCCCCC.CCCCC...YYYY.......CC.CCCCCC.CC.CCCCCC.CCCCC.CC.....YY... r
+.CC.CCCCCC.CC.CCCC.CCCCCC.CC...YYYY.......CC.CCCCCC.CC.CCCCCCCC.CCCCCC...YYYY... r
+.CC.CC.CCCCCC.CCCCCCC.CCCCCC...YYYY.......CC.CCCCCC.CCCC.CCCCCCCCC.CCC....YYY... r
+.CC.CCCCCCC.CCCC.CCCCCCCC.CC....YYY.......CC.CCCCCC.CCCCCC.CCCCCCCCCCC.....YY... r
+.CC.CCCCCC.CCCC.CCCCCCCC.CCC..YYYYY.......CC.CCCC.CCCCC.CCCC.C.CC.C.CC......Y... r
+................................................................................ r
+.........CCCCCC.CCCC.................................CCCCCCCCCCC................ r
+.CC.CCCC.CCCCCC.CCCCCCC.CC.C....YYY.......CC.CCCCCCCCCC.CCCCCCCCCC.CCC...YYYY... r
+.CC.CCCC.CCCCCC.CCCCCCCCC.CC....YYY.......CC.CCCCC.CCCCCCC.CCCCC.CCCCC....YYY... r
+................................................................................ r
+................................................................................ b
+.CCCC.CCCCCCCCCC.CC.......Y..CCCCCCCC.......CCCCC.CCCC.CC.CCCCCCC...YYY..CCCCC.. b
+.CCCCCC.CC.CCCCC.CC.......Y.................CCCCC.CCCC.CC.CCCCCCC..YYYY....CC... b
+.CCCC.CCCC.CCCCCCCC...YYYYY..CCCCCCCC.......CCCCC.CCCC.CC.CCCCCCC...YYY....CC... b
+.CCCC.CCCC.CCCCCC.C.....YYY..CCCCCCC........CCCCC.CCCCCCCC.CCCCCC..YYYY....CC... b
+.CCCC.C.CCCCCCCCCCC.YYYYYYY..................................................... b
+.CCC.CCCCCCC.CCC.CC.....YYY..CCCCCC.........CCCCCCC.CCCCC.CCCCCCC...YYY..CCCC... b
+.CCCCCCC.C.CCCC.C......YYYY..CCCCCCCCCCCC...CCCC.CCCC.CCCCCCC.CCC..YYYY..CCCCCC. b
+.CCCCCCC.C.CCCC.C........YY..................................................... b
+.CCCCCCC.CCCCCCCCC....YYYYY..CCCCCCCCCCC....CCCCCCC.CC.CCCCC.CCCC...YYY..CCCC... b
+.CCCCCCCCC.CCCCCCC...YYYYYY..CCCCC..........CCCCC.CCCCCC.CCCCCCCC..YYYY...CC.... b
+.rrrrrrr.rrrrrrrr.rrrrrr.rrrrrrr.rrrr.rr.rrrrrr.rrrrrrrrrr...................... c blinking
+.YYYYYY.YYYY.YYYYYYYYYYYYYYYYYYYYYYYYYYY....YY.YYYYYYYYYYY.YYYYYY.YYY........... r
+)";
 
 // Keys in steps: when a step's keys are used up and the program waits for
 // the next key, the step's check looks at the screen as the user sees it.
@@ -78,32 +195,6 @@ class ProgramTest : public testing::Test {
     return Prompt().substr(0, kCommandPrompt.size()) == kCommandPrompt;
   }
 
-  // The eighteen result fields, in the order in which they are written.
-  std::array<std::string, 18> Fields() const {
-    struct Place {
-      int row, column, width;
-    };
-    constexpr Place places[18] = {{14, 20, 8}, {14, 66, 6}, {15, 20, 8}, {15, 66, 6}, {16, 20, 8},
-                                  {16, 66, 6}, {17, 20, 8}, {17, 66, 6}, {18, 20, 8}, {19, 20, 8},
-                                  {19, 66, 6}, {20, 20, 8}, {20, 66, 6}, {21, 20, 8}, {22, 20, 8},
-                                  {22, 66, 6}, {23, 20, 8}, {23, 66, 6}};
-    std::array<std::string, 18> fields;
-    for (std::size_t i = 0; i < 18; ++i) {
-      fields[i] = Cells(places[i].column, places[i].row, places[i].width);
-    }
-    return fields;
-  }
-  static std::array<std::string, 18> Aligned(const std::array<const char*, 18>& values) {
-    constexpr std::array<std::size_t, 18> widths = {8, 6, 8, 6, 8, 6, 8, 6, 8,
-                                                    8, 6, 8, 6, 8, 8, 6, 8, 6};
-    std::array<std::string, 18> fields;
-    for (std::size_t i = 0; i < 18; ++i) {
-      const std::string value = values[i];
-      fields[i] = std::string(widths[i] - value.size(), ' ') + value;
-    }
-    return fields;
-  }
-
   SteppedKeys keys_;
   Console console_;
 };
@@ -112,11 +203,8 @@ TEST_F(ProgramTest, StartsAtTheTitlePageAndEntersDataAfterE) {
   Step(U"", [&] { EXPECT_EQ(screen().RowText(1).substr(0, 22), " Program Name: VARLOCK"); });
   Step(KeyScript(U"x\0e"), [&] {
     EXPECT_EQ(Cells(1, 25, 60), " Enter overall length of horizontal top of T, metres ....   ");
-    EXPECT_EQ(Cells(1, 3, 28), " T. Top length, metres .....");
-    EXPECT_EQ(Cells(1, 14, 19), " Coil inductance ..");
+    EXPECT_EQ(Cells(29, 3, 7), std::string(7, ' '));
     EXPECT_EQ(Cells(20, 14, 8), std::string(8, ' '));  // no values before the first evaluation
-    EXPECT_EQ(screen().At(1, 20).background, kBlue);
-    EXPECT_EQ(screen().At(1, 5).background, kRed);
   });
   EXPECT_EQ(Run(), 1);
 }
@@ -128,55 +216,18 @@ TEST_F(ProgramTest, TheNotesLeadStraightToTheFirstEntry) {
   EXPECT_EQ(Run(), 1);
 }
 
-struct DesignCase {
-  const char* name;
-  std::u32string keys;
-  std::array<const char*, 18> fields;
-  std::string_view warning;
-};
-
-class DesignTest : public ProgramTest, public testing::WithParamInterface<DesignCase> {};
-
-TEST_P(DesignTest, ShowsItsEighteenResultsAndItsWarning) {
-  const DesignCase& c = GetParam();
-  Step(U"E" + c.keys, [&] {
-    EXPECT_EQ(Fields(), Aligned(c.fields));
-    EXPECT_EQ(screen().RowText(24),
-              std::string(c.warning) + std::string(80 - c.warning.size(), ' '));
-    EXPECT_TRUE(AtCommandPrompt());
-    EXPECT_EQ(Prompt().substr(kCommandPrompt.size()), std::string(9, ' '));
-    EXPECT_EQ(screen().At(20, 14).text, kYellow);
+TEST_F(ProgramTest, TheWorkedDesignScreen) {
+  Step(U"E" + kWorkedDesign, [&] {
+    EXPECT_EQ(screen().ToString(), Picture(kWorkedScreen));
+    EXPECT_EQ(ColourPicture(screen()), Picture(kWorkedColours));
   });
   EXPECT_EQ(Run(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Designs, DesignTest,
-    testing::Values(DesignCase{"Worked",
-                               kWorkedDesign,
-                               {"5376", "0.2", "230", "84.4", "0.9", "15.4", "144.9", "0.0", "583",
-                                "3.1", "1.4", "251", "9.1", "91", "1.5", "1.6", "0.023", "41.9"},
-                               ""},
-                    DesignCase{"Second",
-                               kSecondDesign + U"136\r100\r",
-                               {"4375", "0.3", "268", "80.3", "0.8", "19.4", "126.9", "0.1", "451",
-                                "3.9", "1.5", "313", "8.1", "89", "1.5", "2.0", "0.033", "32.4"},
-                               ""},
-                    DesignCase{
-                        "BeyondNaturalResonance",
-                        kSecondDesign + U"3000\r100\r",
-                        {"0", "1.0", "0", "69.4", "518.9", "0.0", "0.9", "29.6", "-386286", "0.5",
-                         "1.3", "-211", "-0.5", "14", "206.9", "9.7", "17.944", "32.4"},
-                        " RESULTS INVALID. Reduce antenna size or reduce frequency."}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
-
-TEST_F(ProgramTest, TheInvalidWarningBlinksRedOnCyan) {
-  Step(U"E" + kSecondDesign + U"3000\r100\r", [&] {
-    for (int column : {1, 30, 80}) {
-      EXPECT_EQ(screen().At(column, 24).background, kCyan);
-      EXPECT_EQ(screen().At(column, 24).text, kRed);
-      EXPECT_TRUE(screen().At(column, 24).blink);
-    }
+TEST_F(ProgramTest, TheScreenOfADesignWhoseResultsAreInvalid) {
+  Step(U"E" + kBeyondResonance, [&] {
+    EXPECT_EQ(screen().ToString(), Picture(kBeyondResonanceScreen));
+    EXPECT_EQ(ColourPicture(screen()), Picture(kBeyondResonanceColours));
   });
   EXPECT_EQ(Run(), 1);
 }
@@ -210,7 +261,7 @@ TEST_F(ProgramTest, ALetterChangesOneValueAndTheResultsFollow) {
        [&] { EXPECT_EQ(Cells(1, 25, 46), " Enter operating frequency, kilo-hertz ....   "); });
   Step(U"136\r", [&] {
     EXPECT_EQ(Cells(71, 10, 7), "    136");
-    EXPECT_NE(Fields()[0], "    5376");  // a new coil for 136 kHz
+    EXPECT_NE(Cells(20, 14, 8), "    5376");  // a new coil for 136 kHz
     EXPECT_EQ(Cells(29, 3, 7), "   31.0");
     EXPECT_TRUE(AtCommandPrompt());
   });
@@ -219,24 +270,22 @@ TEST_F(ProgramTest, ALetterChangesOneValueAndTheResultsFollow) {
 
 TEST_F(ProgramTest, TheSoilCommandRunsTheSoilPromptAndEvaluatesAgain) {
   std::string ground_before;
-  Step(U"E" + kWorkedDesign, [&] { ground_before = Fields()[3]; });
+  Step(U"E" + kWorkedDesign, [&] { ground_before = Cells(66, 15, 6); });
   Step(U"s", [&] {
     EXPECT_EQ(Prompt().substr(0, 78),
               " Select soil type:  1 = VGood, 2 = Good, 3 = Average, 4 = Poor, 5 = VPoor ... ");
   });
   Step(U"1", [&] {
     EXPECT_EQ(Cells(77, 7, 1), "1");
-    EXPECT_NE(Fields()[3], ground_before);
+    EXPECT_NE(Cells(66, 15, 6), ground_before);
     EXPECT_TRUE(AtCommandPrompt());
   });
   EXPECT_EQ(Run(), 1);
 }
 
 TEST_F(ProgramTest, ATypedAheadLineFeedsSeveralEntriesAtOnce) {
-  Step(U"E31 10 10.4 2 25 30 30 2 50\r3300 200 137 100\r", [&] {
-    EXPECT_EQ(Fields()[0], "    5376");
-    EXPECT_TRUE(AtCommandPrompt());
-  });
+  Step(U"E31 10 10.4 2 25 30 30 2 50\r3300 200 137 100\r",
+       [&] { EXPECT_EQ(screen().ToString(), Picture(kWorkedScreen)); });
   EXPECT_EQ(Run(), 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "console/scripted_keys.hpp"
@@ -22,6 +23,10 @@ struct ReferenceCase {
   NumberStatus status;
   double value;
 };
+
+void PrintTo(const ReferenceCase& c, std::ostream* os) {
+  *os << '"' << c.run << '"';
+}
 
 class ReferenceParseTest : public testing::TestWithParam<ReferenceCase> {};
 
