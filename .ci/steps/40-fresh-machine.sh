@@ -82,18 +82,22 @@ seconds_since() {
 }
 
 # README's first command in a pane of its own until the title page shows,
-# then Q; sets first_seconds to the time until the title page.
+# then Q; sets first_seconds to the time until the title page. A shell
+# outside the sandbox writes down how the sandbox ended: tmux may leave its
+# child unreaped for seconds after the pane's terminal closes.
 run_first() {
   printf 'set -g %s\n' "remain-on-exit on" "history-limit 100000" "status off" \
     "default-terminal tmux-256color" >"$work/tmux.conf"
-  local started=$EPOCHREALTIME
+  local ended=$work/first.status started=$EPOCHREALTIME deadline=$((SECONDS + 3600))
+  rm -f "$ended"
+  # shellcheck disable=SC2016 # expanded by the pane's shell
   pane -f "$work/tmux.conf" new-session -d -s fresh -x 80 -y 25 -- \
+    bash -c 'ended=$1; shift; "$@"; echo "$?" >"$ended"' - "$ended" \
     "${sandbox[@]}" --setenv TERM tmux-256color /bin/bash -c "$first"
-  local deadline=$((SECONDS + 3600))
   until pane capture-pane -p -t fresh | grep -qF "$title"; do
-    if [ "$(pane display-message -p -t fresh '#{pane_dead}')" = 1 ]; then
+    if [ -s "$ended" ]; then
       show_pane
-      fail "README's first command ended before the title page showed: $first"
+      fail "README's first command ended with status $(cat "$ended") before the title page showed: $first"
     fi
     [ "$SECONDS" -lt "$deadline" ] || { show_pane; fail "no title page within an hour"; }
     sleep 0.2
@@ -101,13 +105,11 @@ run_first() {
   first_seconds=$(seconds_since "$started")
   pane send-keys -t fresh -l Q
   deadline=$((SECONDS + 30))
-  until [ "$(pane display-message -p -t fresh '#{pane_dead}')" = 1 ]; do
+  until [ -s "$ended" ]; do
     [ "$SECONDS" -lt "$deadline" ] || { show_pane; fail "the program did not end on Q"; }
     sleep 0.1
   done
-  local status
-  status=$(pane display-message -p -t fresh '#{pane_dead_status}')
-  [ "$status" = 0 ] || { show_pane; fail "README's first command ended with status $status"; }
+  [ "$(cat "$ended")" = 0 ] || { show_pane; fail "README's first command ended with status $(cat "$ended")"; }
   pane kill-server
 }
 
@@ -121,8 +123,9 @@ touch "$work/before"
 run_first
 again_time=$first_seconds
 sha256sum --quiet -c "$work/packages" >/dev/null || fail "run again, README's first command installed packages"
-rebuilt=$(find "$root$checkout/build" -newer "$work/before" -type f \( -name '*.o' -o -name '*.a' \
-  -o -perm -u+x \) -printf '%P ')
+# Objects, libraries and programs, outside the scratch projects of CMake's own checks.
+rebuilt=$(find "$root$checkout/build" -path '*/CMakeFiles/_CMake*' -prune -o -newer "$work/before" \
+  -type f \( -name '*.o' -o -name '*.a' -o -perm -u+x \) -printf '%P ')
 [ -z "$rebuilt" ] || fail "run again, README's first command built again: $rebuilt"
 
 echo "=== README's second command, with no terminal: $second"
