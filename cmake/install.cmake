@@ -15,7 +15,7 @@ set(packaging ${PROJECT_BINARY_DIR}/packaging)
 # sources give the same package.
 find_program(VARLOCK_GZIP gzip REQUIRED)
 set(compressed)
-foreach(source IN ITEMS docs/varlock.1 packaging/changelog)
+foreach(source IN ITEMS docs/varlock.1 cmake/debian/changelog)
   get_filename_component(name ${source} NAME)
   add_custom_command(
     OUTPUT ${packaging}/${name}.gz
@@ -41,7 +41,7 @@ set(varlock_copyright ${CMAKE_MATCH_1})
 string(STRIP "${CMAKE_MATCH_2}" varlock_licence)
 string(REPLACE "\n\n" "\n.\n" varlock_licence "${varlock_licence}")
 string(REPLACE "\n" "\n " varlock_licence " ${varlock_licence}")
-configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${packaging}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${packaging}/copyright @ONLY)
 
 install(TARGETS varlock RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging}/varlock.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -40,8 +40,8 @@ echo "Depends: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = varlock ] || fail "the package is not named varlock"
 grep -Eq '(^|, )libncursesw6( |,|$)' <<<"$depends" || fail "the package does not depend on libncursesw6"
 version=$(dpkg-deb -f "$deb" Version)
-[ "$(dpkg-parsechangelog -l packaging/changelog -S Version)" = "$version" ] ||
-  fail "packaging/changelog does not begin with version $version"
+[ "$(dpkg-parsechangelog -l cmake/debian/changelog -S Version)" = "$version" ] ||
+  fail "cmake/debian/changelog does not begin with version $version"
 
 # Debian's own checker: any error or warning fails.
 lintian --fail-on error,warning "$deb" || fail "lintian finds errors or warnings in $deb"

@@ -52,14 +52,14 @@ cleanup() {
   done
   if [ -n "$users" ]; then
     echo "40-fresh-machine: $work is left in place, still in use: ${users//$'\n'/, }" >&2
-    return
+    exit 1
   fi
   rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
 
 mmdebstrap --variant=apt --include=git,ca-certificates bookworm "$root"
-git clone --quiet --no-hardlinks . "$root$checkout"
+git -c advice.detachedHead=false clone --quiet --no-hardlinks . "$root$checkout"
 first=$(.ci/readme-command 1 "$root$checkout/README.md")
 second=$(.ci/readme-command 2 "$root$checkout/README.md")
 
