@@ -94,7 +94,7 @@ run_first() {
   pane -f "$work/tmux.conf" new-session -d -s fresh -x 80 -y 25 -- \
     bash -c 'ended=$1; shift; "$@"; echo "$?" >"$ended"' - "$ended" \
     "${sandbox[@]}" --setenv TERM tmux-256color /bin/bash -c "$first"
-  until pane capture-pane -p -t fresh | grep -qF "$title"; do
+  until pane capture-pane -p -t fresh | grep -F "$title" >/dev/null; do
     if [ -s "$ended" ]; then
       show_pane
       fail "README's first command ended with status $(cat "$ended") before the title page showed: $first"
