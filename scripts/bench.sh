@@ -12,6 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/setup.sh tests
+
 # Benchmarks on, whatever an earlier configure of build/release chose.
 cmake --preset release -DVARLOCK_BENCHMARKS=ON
 cmake --build --preset release

@@ -9,6 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+scripts/setup.sh tests soak
+
 commands=${1:-100000}
 build=build/soak
 

@@ -5,4 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+scripts/setup.sh tests clang
 cmake --workflow --preset asan

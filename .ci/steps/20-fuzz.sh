@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 seconds=${VARLOCK_FUZZ_SECONDS:-30}
+scripts/setup.sh program clang
+
 targets=(parse_number line_editor number_entry program evaluate_design)
 
 cmake --preset fuzz >/dev/null

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a part of the work needs and that are
+# missing, says which, and lets apt ask nothing. Nothing missing, nothing done.
+#
+#   scripts/setup.sh SET...
+#
+#   program   building the optimised program: compiler, CMake, ncursesw, CLI11, nlohmann-json
+#   tests     the test suite and the benchmarks: the program's, and GoogleTest, Google
+#             Benchmark, libvterm, pkg-config, tmux, Python, groff
+#   clang     the sanitizer and fuzzer builds: clang and its runtime libraries
+#   package   the Debian package and its checks: dpkg-shlibdeps, lintian, man
+#   fresh     the check on a never-touched machine: mmdebstrap, bubblewrap, tmux
+#   soak      the soak under valgrind: clang and valgrind
+#
+# As root it runs apt-get itself, otherwise through sudo. Debian 12, Ubuntu 24.04.
+set -euo pipefail
+
+packages_of() {
+  case $1 in
+    program) echo g++ make cmake libncurses-dev libcli11-dev nlohmann-json3-dev ;;
+    tests) echo "$(packages_of program) libgtest-dev libgmock-dev libbenchmark-dev" \
+      libvterm-dev pkgconf tmux python3 groff-base ;;
+    clang) echo clang libclang-rt-dev ;;
+    package) echo dpkg-dev lintian man-db ;;
+    fresh) echo mmdebstrap bubblewrap tmux ;;
+    soak) echo "$(packages_of clang) valgrind" ;;
+    *) return 1 ;;
+  esac
+}
+
+fail() {
+  echo "setup: $*" >&2
+  exit 1
+}
+
+[ "$#" -gt 0 ] || fail "usage: scripts/setup.sh program|tests|clang|package|fresh|soak ..."
+wanted=()
+for set in "$@"; do
+  names=$(packages_of "$set") || fail "no set of packages named \"$set\""
+  read -ra names <<<"$names"
+  wanted+=("${names[@]}")
+done
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+  fail "not a Debian system; install the equivalents of: ${wanted[*]}"
+fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  [[ " ${missing[*]} " == *" $package "* ]] && continue
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null) || true
+  [ "$status" = installed ] || missing+=("$package")
+done
+[ "${#missing[@]}" -gt 0 ] || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  fail "needs the Debian packages ${missing[*]}: install them as root with apt-get install"
+fi
+
+echo "setup: installing ${missing[*]}"
+# A machine just booted may still hold apt's lock for its own updates: wait for it.
+apt=(apt-get -q -o DPkg::Lock::Timeout=600)
+"${as_root[@]}" "${apt[@]}" update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive NEEDRESTART_MODE=l "${apt[@]}" install -y \
+  --no-install-recommends -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+  "${missing[@]}"
