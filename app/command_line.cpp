@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "app/csv_rows.hpp"
@@ -102,7 +103,9 @@ bool ReadLimit(const Command& command, std::optional<LicenceLimit>& limit, std::
     error = "--limit " + *command.limit + ": the limit is a number of watts above 0, such as 1 or 5";
     return false;
   }
-  const RadiatedFigure* figure = FindRadiatedFigure(*command.limit_kind);
+  std::string kind = *command.limit_kind;
+  for (char& ch : kind) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const RadiatedFigure* figure = FindRadiatedFigure(kind);
   if (figure == nullptr) {
     error = "--limit-kind " + *command.limit_kind + ": the kinds are emrp, erp and eirp";
     return false;
@@ -164,8 +167,9 @@ int RunCalc(const Command& command, Output& out, std::string& error) {
   if (format == "text") {
     text = TextReport(row, limit);
   } else if (format == "csv") {
-    AppendCsvHeader(text, limit);
-    AppendCsvRow(text, row, limit);
+    CsvRows csv(limit);
+    csv.AppendHeader(text);
+    csv.Append(text, row);
   } else {
     JsonRows(limit).Append(text, row, 2);
   }

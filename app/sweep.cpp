@@ -92,21 +92,23 @@ int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
 
   if (format == RowFormat::Csv) {
     std::string header;
-    AppendCsvHeader(header, std::nullopt);
+    CsvRows(std::nullopt).AppendHeader(header);
     if (!out.Write(header)) {
       error = out.error();
       return 1;
     }
   }
   const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
+    std::optional<CsvRows> csv;
     std::optional<JsonRows> json;
+    if (format == RowFormat::Csv) csv.emplace(std::nullopt);
     if (format == RowFormat::Json) json.emplace(std::nullopt);
     TypedDesign typed;
     DesignRow row;
     for (std::size_t number = begin; number < end; ++number) {
       TypedDesignAt(request, number, typed);
       EvaluateRow(typed, std::nullopt, row);
-      if (format == RowFormat::Csv) AppendCsvRow(text, row, std::nullopt);
+      if (csv) csv->Append(text, row);
       if (json) json->Append(text, row, -1);
       if (plot) {
         // Each row has points of its own, so the threads never share one.

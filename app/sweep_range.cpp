@@ -197,12 +197,9 @@ double SweepRange::ValueAt(std::size_t i) const {
   if (decimal_) {
     // Within the span of FROM and TO, so it cannot overflow.
     const std::int64_t units = from_units_ + static_cast<std::int64_t>(i) * step_units_;
-    char buffer[48];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, units).ptr;
-    *end++ = 'e';
-    end = std::to_chars(end, buffer + sizeof buffer, exponent_).ptr;
+    const std::string text = std::to_string(units) + "e" + std::to_string(exponent_);
     double value = 0;
-    std::from_chars(buffer, end, value);
+    std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
   }
   if (geometric()) return RoundedToSignificant(from_ * std::pow(factor_, static_cast<double>(i)), 15);

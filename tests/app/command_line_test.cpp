@@ -268,6 +268,8 @@ TEST_P(LicenceLimitThroughCalc, GivesThePowerThatReachesIt) {
   EXPECT_EQ(Number(row[row.size() - 3]), power);
 
   const Outcome text = Varlock(Calc(kWorked, {"--limit", watts, "--limit-kind", c.kind}));
+  EXPECT_EQ(Varlock(Calc(kWorked, {"--limit", watts, "--limit-kind", ToUpper(c.kind)})).out,
+            text.out);
   EXPECT_THAT(text.out, ::testing::HasSubstr("\nAt the limit of " + std::string(c.shown) + " W " +
                                                  ToUpper(c.kind) + "\n"));
 }
