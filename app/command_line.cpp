@@ -80,6 +80,28 @@ std::string Unknown(std::string_view command, std::string_view argument) {
   return message;
 }
 
+// A message stays one line, and a culprit's control characters cannot reach
+// the terminal: they are shown escaped.
+std::string OneLine(std::string_view message) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string line;
+  for (char ch : message) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\n') {
+      line += "\\n";
+    } else if (ch == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 0xf];
+    } else {
+      line += ch;
+    }
+  }
+  return line;
+}
+
 std::string MissingValue(const std::string& what) {
   const std::string name = what.substr(0, what.find(':'));
   for (const OptionTaking& option : kOptionsTaking) {
@@ -229,7 +251,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
   const Command* command = nullptr;
   std::string prefix = "varlock: ";
   const auto refuse = [&](const std::string& message) {
-    error = prefix + message;
+    error = OneLine(prefix + message);
     return kRefusedStatus;
   };
   try {
@@ -268,7 +290,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
 
   const int status = command == &calc ? RunCalc(*command, out, error)
                                       : RunSweepCommand(*command, workers, out, error);
-  if (status != 0) error = prefix + error;
+  if (status != 0) error = OneLine(prefix + error);
   return status;
 }
 

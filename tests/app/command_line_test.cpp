@@ -467,6 +467,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "varlock calc: F=0x89: \"0x89\" is not a number such as 137, 0.5 or 1e3"},
         BadInput{{"calc", "{dir}/worked.txt", "P="},
                  "varlock calc: P=: \"\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "T=3\n1"},
+                 "varlock calc: T=3\\n1: \"3\\n1\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "T=\x1b[2J"},
+                 "varlock calc: T=\\x1b[2J: \"\\x1b[2J\" is not a number such as 137, 0.5 or "
+                 "1e3"},
         BadInput{{"calc", "{dir}/worked.txt", "P=1e309"},
                  "varlock calc: P=1e309: \"1e309\" is too large a number"},
         BadInput{{"calc", "{dir}/worked.txt", "S=6"},
