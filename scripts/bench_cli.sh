@@ -29,7 +29,7 @@ fi
 
 cmake --preset release -DVARLOCK_BENCHMARKS=ON >/dev/null
 cmake --build --preset release --target varlock cli_bench
-program=build/release/app/varlock
+program=build/release/varlock
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -374,6 +375,35 @@ TEST(CommandLine, HelpAndVersion) {
     for (const std::string& line : Split(text, '\n')) EXPECT_LE(line.size(), 80u) << line;
   }
   EXPECT_EQ(Varlock({"--version"}).out, "varlock " VARLOCK_VERSION "\n");
+}
+
+// The manual page names every option that the help names, and every key of
+// the files.
+TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
+  const std::string manual = testing::ReadWhole(VARLOCK_MANUAL_PAGE);
+  ASSERT_FALSE(manual.empty());
+  const std::string help = Varlock({"--help"}).out + Varlock({"calc", "--help"}).out +
+                           Varlock({"sweep", "--help"}).out;
+  const std::regex option("--[a-z-]+");
+  std::set<std::string> options;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator();
+       ++it) {
+    options.insert(it->str());
+  }
+  EXPECT_GE(options.size(), 7u);
+  const auto in_manual = [&](std::string name) {
+    for (std::size_t at = 0; (at = name.find('-', at)) != std::string::npos; at += 2) {
+      name.replace(at, 1, "\\-");
+    }
+    return manual.find(name) != std::string::npos;
+  };
+  for (const std::string& name : options) EXPECT_TRUE(in_manual(name)) << name;
+  for (const ShownResult& result : kShownResults) {
+    EXPECT_TRUE(in_manual(std::string(result.key))) << result.key;
+  }
+  for (const RadiatedFigure& figure : kRadiatedFigures) {
+    EXPECT_TRUE(in_manual(std::string(figure.key))) << figure.key;
+  }
 }
 
 // Bad input: status 2, one line that names the culprit and what would be
