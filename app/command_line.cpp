@@ -110,16 +110,31 @@ std::string MissingValue(const std::string& what) {
   return what;
 }
 
+// An option of a pair that goes together: its name, its value if given, and
+// how it is given.
+struct Paired {
+  std::string_view name;
+  const std::optional<std::string>& value;
+  std::string usage;
+};
+
+// Both options or neither; false with the message when one is alone.
+bool Together(const Paired& first, const Paired& second, std::string& error) {
+  for (const auto& [alone, other] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+    if (alone->value && !other->value) {
+      error = std::string(alone->name) + " " + *alone->value + " needs " + other->usage;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool ReadLimit(const Command& command, std::optional<LicenceLimit>& limit, std::string& error) {
-  if (!command.limit && !command.limit_kind) return true;
-  if (!command.limit) {
-    error = "--limit-kind " + *command.limit_kind + " needs --limit WATTS";
+  if (!Together({"--limit", command.limit, "--limit WATTS"},
+                {"--limit-kind", command.limit_kind, "--limit-kind emrp, erp or eirp"}, error)) {
     return false;
   }
-  if (!command.limit_kind) {
-    error = "--limit " + *command.limit + " needs --limit-kind emrp, erp or eirp";
-    return false;
-  }
+  if (!command.limit) return true;
   const ParsedNumber watts = ParseNumber(*command.limit);
   if (watts.status != NumberStatus::Valid || !(watts.value > 0)) {
     error = "--limit " + *command.limit + ": the limit is a number of watts above 0, such as 1 or 5";
@@ -137,15 +152,11 @@ bool ReadLimit(const Command& command, std::optional<LicenceLimit>& limit, std::
 }
 
 bool ReadChart(const Command& command, std::optional<ChartRequest>& chart, std::string& error) {
-  if (!command.plot && !command.y) return true;
-  if (!command.plot) {
-    error = "--y " + *command.y + " names the curves of a chart; give --plot OUT.svg";
+  if (!Together({"--plot", command.plot, "--plot OUT.svg"},
+                {"--y", command.y, "--y NAME[,NAME...]: " + PlottableKeys()}, error)) {
     return false;
   }
-  if (!command.y) {
-    error = "--plot " + *command.plot + " needs --y NAME[,NAME...]: " + PlottableKeys();
-    return false;
-  }
+  if (!command.plot) return true;
   if (command.plot->empty()) {
     error = "--plot needs a value: " + std::string(kOptionsTaking[3].takes);
     return false;

@@ -38,26 +38,10 @@ echo "=== sweep against bare evaluations"
 build/release/bench/cli/cli_bench --rounds "$rounds" --program "$program" | tee "$work/sweep.txt"
 
 echo "=== memory from ten thousand to ten million rows"
-cat > "$work/worked.txt" <<'DESIGN'
-T = 31
-H = 10
-V = 10.4
-J = 2
-U = 25
-N = 30
-L = 30
-D = 2
-B = 50
-S = 3
-C = 300
-W = 200
-F = 137
-P = 100
-DESIGN
 for grid in "N=1:100:1 F=100:199:1" "N=1:100:1 F=100:1099:1" "N=1:1000:1 F=100:1099:1" \
             "N=1:10000:1 F=100:1099:1"; do
   # shellcheck disable=SC2086
-  /usr/bin/time -v "$program" sweep "$work/worked.txt" $grid >/dev/null 2>"$work/time.txt"
+  /usr/bin/time -v "$program" sweep examples/worked.toml $grid >/dev/null 2>"$work/time.txt"
   rss=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt")
   wall=$(sed -n 's/^\tElapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
   echo "$grid rss_kib=$rss wall=$wall" | tee -a "$work/memory.txt"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates docs/radials.svg, the chart in the README: the power lost in the
 # ground and the power radiated against the number of radials, for the worked
-# design, drawn by the built program's own sweep.
+# design (examples/worked.toml), drawn by the built program's own sweep.
 #
 #   scripts/readme_chart.sh [binary] [output.svg]
 #
@@ -13,25 +13,5 @@ binary=${1:-build/dev/varlock}
 output=${2:-docs/radials.svg}
 if [ $# -eq 0 ]; then cmake --workflow --preset build >/dev/null; fi
 
-design=$(mktemp)
-trap 'rm -f "$design"' EXIT
-cat > "$design" <<'DESIGN'
-# The worked design of the README, its radial count swept
-T = 31
-H = 10
-V = 10.4
-J = 2
-U = 25
-N = 30
-L = 30
-D = 2
-B = 50
-S = 3
-C = 300
-W = 200
-F = 137
-P = 100
-DESIGN
-
-"$binary" sweep "$design" N=1:60:1 --plot "$output" --y power_ground_W,power_radiated_W
+"$binary" sweep examples/worked.toml N=1:60:1 --plot "$output" --y power_ground_W,power_radiated_W
 echo "wrote $output"

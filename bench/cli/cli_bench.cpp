@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -34,9 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The worked design over a grid of 1000 radial counts by 1000 frequencies.
-constexpr std::string_view kDesign =
-    "T = 31\nH = 10\nV = 10.4\nJ = 2\nU = 25\nN = 30\nL = 30\nD = 2\nB = 50\nS = 3\n"
-    "C = 300\nW = 200\nF = 137\nP = 100\n";
+const std::string kDesign = VARLOCK_WORKED_DESIGN;
 const std::vector<std::string> kGrid{"N=1:1000:1", "F=100:1099:1"};
 
 // Runs the program with its output to /dev/null, on the given cores; the
@@ -119,11 +116,7 @@ int Main(int argc, char** argv) {
     }
   }
 
-  char folder[] = "/tmp/varlock-cli-bench-XXXXXX";
-  if (mkdtemp(folder) == nullptr) return 1;
-  const std::string design = std::string(folder) + "/worked.txt";
-  std::ofstream(design) << kDesign;
-
+  const std::string& design = kDesign;
   std::vector<std::string> sweep{"sweep", design, "--format", "csv"};
   sweep.insert(sweep.end(), kGrid.begin(), kGrid.end());
   DesignRequest request;
@@ -168,8 +161,6 @@ int Main(int argc, char** argv) {
     Report("ratio_cores_" + name, Median(sweeps[k]) / Median(bare));
   }
 
-  std::remove(design.c_str());
-  rmdir(folder);
   std::cerr << "checksum " << checksum << "\n";
   return 0;
 }

@@ -4,8 +4,8 @@ NEC2 (nec2c), timed side by side.
 The NEC2 deck is the one of the accuracy comparison (scripts/accuracy/),
 lossless, over perfect ground, with its single frequency replaced by the
 sweep: 50 to 500 kHz in steps of 10 kHz, 46 frequencies in one run of nec2c.
-The program sweeps F over the same frequencies of the worked design, its
-rows to /dev/null. Runs alternate; medians are reported as name=value lines.
+The program sweeps F over the same frequencies of the worked design
+(examples/worked.toml), its rows to /dev/null. Runs alternate; medians are reported as name=value lines.
 
     nec_sweep.py --program VARLOCK --work FOLDER [--rounds N]
 """
@@ -16,6 +16,7 @@ import statistics
 import subprocess
 import sys
 import time
+import tomllib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "accuracy"))
@@ -25,8 +26,9 @@ from tee_antenna import Geometry  # noqa: E402
 
 FROM_KHZ, TO_KHZ, STEP_KHZ = 50, 500, 10
 COUNT = (TO_KHZ - FROM_KHZ) // STEP_KHZ + 1
-WORKED = {"T": 31, "H": 10, "V": 10.4, "J": 2, "U": 25, "N": 30, "L": 30, "D": 2, "B": 50,
-          "S": 3, "C": 300, "W": 200, "P": 100}
+WORKED_FILE = os.path.join(HERE, "..", "..", "examples", "worked.toml")
+with open(WORKED_FILE, "rb") as worked_file:
+    WORKED = tomllib.load(worked_file)
 
 
 def sweep_deck():
@@ -55,8 +57,7 @@ def main():
     with open(deck, "w") as file:
         file.write(sweep_deck())
     output = os.path.join(args.work, "sweep.out")
-    design = [f"{letter}={value}" for letter, value in WORKED.items()]
-    sweep = [args.program, "sweep", *design, f"F={FROM_KHZ}:{TO_KHZ}:{STEP_KHZ}"]
+    sweep = [args.program, "sweep", WORKED_FILE, f"F={FROM_KHZ}:{TO_KHZ}:{STEP_KHZ}"]
 
     nec, program = [], []
     with open(os.devnull, "w") as null:

@@ -564,7 +564,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--plot", "{dir}/chart.svg"},
                  "varlock sweep: --plot {dir}/chart.svg needs --y NAME[,NAME...]: " + kResults},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--y", "coil_q"},
-                 "varlock sweep: --y coil_q names the curves of a chart; give --plot OUT.svg"},
+                 "varlock sweep: --y coil_q needs --plot OUT.svg"},
         // Licence limits.
         BadInput{{"calc", "{dir}/worked.txt", "--limit", "1"},
                  "varlock calc: --limit 1 needs --limit-kind emrp, erp or eirp"},

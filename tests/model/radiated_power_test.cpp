@@ -6,29 +6,16 @@
 #include <ostream>
 
 #include "model/evaluate_design.hpp"
+#include "worked_designs.hpp"
 
 namespace varlock {
 namespace {
 
-// The worked design: a 31 m top 10 m high on a 10.4 m feeder, thirty 30 m
-// radials in average soil, a 300 x 200 mm former, 100 W at 137 kHz.
+// The worked design at another transmitter power.
 DesignParameters WorkedDesign(double power) {
-  DesignParameters d;
-  d.TopLength = 31;
-  d.TopHeight = 10;
-  d.FeederLength = 10.4;
-  d.WireDiameter = 2;
-  d.FeederSpacing = 25;
-  d.RadialCount = 30;
-  d.RadialLength = 30;
-  d.RadialDiameter = 2;
-  d.BurialDepth = 50;
-  SetSoil(d, 3);
-  d.FormerLength = 300;
-  d.FormerDiameter = 200;
-  d.Frequency = 0.137;
-  d.TxPower = power;
-  return d;
+  DesignParameters design = testing::WorkedDesign();
+  design.TxPower = power;
+  return design;
 }
 
 struct FigureCase {

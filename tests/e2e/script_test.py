@@ -10,44 +10,24 @@ left behind. Where folder permissions matter and the test runs as root, the
 program runs as the user "nobody", whom they bind.
 """
 
+import argparse
 import csv
 import io
 import os
-import shlex
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
 import traceback
 
-WORKED = """# The worked design
-T = 31
-H = 10
-V = 10.4
-J = 2
-U = 25
-N = 30
-L = 30
-D = 2
-B = 50
-S = 3    # average soil
-C = 300
-W = 200
-F = 137
-P = 100
-"""
+from harness import CaseFailure, expect
+
+WORKED_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                           "worked.toml")
+with open(WORKED_FILE) as worked_file:
+    WORKED = worked_file.read()
 NOBODY = 65534
 BROKEN_PIPE = 128 + 13  # as a shell reports a program ended by SIGPIPE
-
-
-class CaseFailure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise CaseFailure(message)
 
 
 class Folder:
@@ -225,29 +205,33 @@ CASES = {case.__name__: case for case in (
     bad_input_writes_nothing, output_that_cannot_be_written, help_and_version)}
 
 
-def main(argv):
+def main():
     global PROGRAM
-    if argv[1:] == ["--list"]:
+    parser = argparse.ArgumentParser(description="The command line as a script runs it.")
+    parser.add_argument("--list", action="store_true", help="print the cases")
+    parser.add_argument("program", nargs="?")
+    parser.add_argument("case", nargs="?", choices=sorted(CASES))
+    args = parser.parse_args()
+    if args.list:
         print(";".join(CASES))
         return 0
-    if len(argv) != 3 or argv[2] not in CASES:
-        print(f"usage: {argv[0]} VARLOCK CASE, CASE one of {', '.join(CASES)}", file=sys.stderr)
-        return 2
-    PROGRAM, name = os.path.abspath(argv[1]), argv[2]
+    if not args.program or not args.case:
+        parser.error("give the program and a case")
+    PROGRAM = os.path.abspath(args.program)
     folder = Folder()
     try:
-        CASES[name](folder)
+        CASES[args.case](folder)
     except CaseFailure as failure:
-        print(f"FAIL {name}: {failure}", file=sys.stderr)
+        print(f"FAIL {args.case}: {failure}", file=sys.stderr)
         return 1
     except Exception:
         traceback.print_exc()
         return 1
     finally:
         folder.remove()
-    print(f"PASS {name}")
+    print(f"PASS {args.case}")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main())
