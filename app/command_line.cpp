@@ -52,7 +52,8 @@ CLI::App* AddCommand(CLI::App& program, std::string_view name, Command& command)
   app->allow_extras();
   app->add_flag("-h,--help", command.help);
   app->add_option("arguments", command.arguments);
-  app->add_option("--format", command.format)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app->add_option("--format", command.format)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   return app;
 }
 
@@ -65,9 +66,8 @@ std::string Unknown(std::string_view command, std::string_view argument) {
     return "unknown command " + std::string(argument) +
            "; the commands are calc and sweep, and varlock FILE opens one design file";
   }
-  const std::string_view options =
-      command == kCalc ? "--format, --limit, --limit-kind and --help"
-                       : "--format, --plot, --y and --help";
+  const std::string_view options = command == kCalc ? "--format, --limit, --limit-kind and --help"
+                                                    : "--format, --plot, --y and --help";
   std::string message = "unknown option " + std::string(argument) + "; the options of " +
                         std::string(command) + " are " + std::string(options);
   const std::string_view other = command == kCalc ? kSweep : kCalc;
@@ -137,7 +137,8 @@ bool ReadLimit(const Command& command, std::optional<LicenceLimit>& limit, std::
   if (!command.limit) return true;
   const ParsedNumber watts = ParseNumber(*command.limit);
   if (watts.status != NumberStatus::Valid || !(watts.value > 0)) {
-    error = "--limit " + *command.limit + ": the limit is a number of watts above 0, such as 1 or 5";
+    error =
+        "--limit " + *command.limit + ": the limit is a number of watts above 0, such as 1 or 5";
     return false;
   }
   std::string kind = *command.limit_kind;
@@ -168,11 +169,12 @@ bool ReadChart(const Command& command, std::optional<ChartRequest>& chart, std::
     const std::string_view name = names.substr(0, comma);
     const std::optional<std::size_t> place = FindPlottable(name);
     if (!place) {
-      error = "--y " + *command.y + ": \"" + std::string(name) + "\" is not a result; the results are " +
-              PlottableKeys();
+      error = "--y " + *command.y + ": \"" + std::string(name) +
+              "\" is not a result; the results are " + PlottableKeys();
       return false;
     }
-    if (std::find(request.results.begin(), request.results.end(), *place) == request.results.end()) {
+    if (std::find(request.results.begin(), request.results.end(), *place) ==
+        request.results.end()) {
       request.results.push_back(*place);
     }
     if (comma == std::string_view::npos) break;
@@ -243,6 +245,7 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
   CLI::App program("varlock");
   program.set_help_flag();
   program.allow_extras();
+  program.require_subcommand(0, 1);
   bool help = false;
   bool version = false;
   program.add_flag("-h,--help", help);
@@ -252,11 +255,13 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
   Command sweep;
   sweep.name = kSweep;
   CLI::App* calc_app = AddCommand(program, kCalc, calc);
-  calc_app->add_option("--limit", calc.limit)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  calc_app->add_option("--limit", calc.limit)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   calc_app->add_option("--limit-kind", calc.limit_kind)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::App* sweep_app = AddCommand(program, kSweep, sweep);
-  sweep_app->add_option("--plot", sweep.plot)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  sweep_app->add_option("--plot", sweep.plot)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   sweep_app->add_option("--y", sweep.y)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
   const Command* command = nullptr;

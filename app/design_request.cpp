@@ -15,8 +15,8 @@ constexpr std::size_t kMostSwept = 2;
 
 bool IsAssignment(std::string_view argument) {
   const std::size_t equals = argument.find('=');
-  return equals != std::string_view::npos && argument.substr(0, equals).find('/') ==
-                                                 std::string_view::npos;
+  return equals != std::string_view::npos &&
+         argument.substr(0, equals).find('/') == std::string_view::npos;
 }
 
 std::string LetterList() {

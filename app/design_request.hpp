@@ -16,9 +16,9 @@ struct SweptValue {
 };
 
 struct DesignRequest {
-  TypedDesign base{};              // every value; a swept one holds its FROM
-  std::vector<SweptValue> swept;   // in the order given, at most two
-  std::size_t design_count = 1;    // the full grid; the first swept value varies slowest
+  TypedDesign base{};             // every value; a swept one holds its FROM
+  std::vector<SweptValue> swept;  // in the order given, at most two
+  std::size_t design_count = 1;   // the full grid; the first swept value varies slowest
 };
 
 // Reads [FILE] [X=VALUE ...], with X=FROM:TO:STEP or X=FROM:TO:*FACTOR when

@@ -32,8 +32,8 @@ constexpr std::size_t ShownResultIndex(std::string_view key) {
 // The design at the transmitter power that brings the figure to the limit:
 // that power, and the shown results that do not scale with power alone.
 inline constexpr std::string_view kTransmitterPowerKey = "transmitter_power_W";
-inline constexpr std::array<std::size_t, 2> kShownAtLimit{
-    ShownResultIndex("antenna_current_A"), ShownResultIndex("peak_coil_voltage_kV")};
+inline constexpr std::array<std::size_t, 2> kShownAtLimit{ShownResultIndex("antenna_current_A"),
+                                                          ShownResultIndex("peak_coil_voltage_kV")};
 
 struct LimitFigures {
   double transmitter_power;  // watts

@@ -25,8 +25,8 @@ std::string WrappedList(std::string_view list) {
   std::size_t line_begin = 0;
   while (!list.empty()) {
     const std::size_t comma = list.find(", ");
-    const std::string_view word = list.substr(0, comma == std::string_view::npos ? list.size()
-                                                                                 : comma + 1);
+    const std::string_view word =
+        list.substr(0, comma == std::string_view::npos ? list.size() : comma + 1);
     if (text.size() - line_begin + word.size() > kLineLength) {
       while (text.back() == ' ') text.pop_back();
       text += "\n";

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 #include "text/fixed_point.hpp"
@@ -12,7 +13,7 @@ namespace varlock {
 
 namespace {
 
-constexpr double kLeft = 90;    // room for the left ticks and the axis name
+constexpr double kLeft = 90;  // room for the left ticks and the axis name
 constexpr double kTop = 30;
 constexpr double kRight = 640;
 constexpr double kBottom = 470;
@@ -22,10 +23,11 @@ constexpr double kLegendLine = 20;
 constexpr double kCharacterWidth = 7.5;  // of the 13-pixel sans-serif, generously
 constexpr int kTickTarget = 6;
 constexpr double kSharedAxisRatio = 100;
+constexpr std::size_t kPointsPerColumn = 4;
 
-constexpr std::array<std::string_view, 10> kColours{
-    "#1f77b4", "#d62728", "#2ca02c", "#ff7f0e", "#9467bd",
-    "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
+constexpr std::array<std::string_view, 10> kColours{"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e",
+                                                    "#9467bd", "#8c564b", "#e377c2", "#7f7f7f",
+                                                    "#bcbd22", "#17becf"};
 constexpr std::array<std::string_view, 4> kDashes{"", "7 4", "2 3", "9 3 2 3"};
 
 std::string Coordinate(double value) {
@@ -35,8 +37,7 @@ std::string Coordinate(double value) {
 // Ten colours, then the same ten dashed, and so on.
 std::string Stroke(std::size_t curve) {
   const std::string_view dash = kDashes[(curve / kColours.size()) % kDashes.size()];
-  return "stroke=\"" + std::string(kColours[curve % kColours.size()]) +
-         "\" stroke-width=\"2\"" +
+  return "stroke=\"" + std::string(kColours[curve % kColours.size()]) + "\" stroke-width=\"2\"" +
          (dash.empty() ? "" : " stroke-dasharray=\"" + std::string(dash) + "\"");
 }
 
@@ -44,11 +45,20 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (char ch : text) {
     switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += ch;
     }
   }
   return out;
@@ -220,6 +230,37 @@ void SideRanges(const std::vector<Range>& ranges, const std::vector<bool>& on_ri
   }
 }
 
+// The points of a run [begin, end) that the chart draws. Beyond a few points
+// to a pixel column a long sweep draws each column's first, lowest, highest
+// and last point only, in their order: the line looks the same and the file
+// stays small.
+std::vector<std::size_t> DrawnPoints(std::size_t begin, std::size_t end,
+                                     const std::function<double(std::size_t)>& column_of,
+                                     const std::vector<double>& y) {
+  std::vector<std::size_t> drawn;
+  if (end - begin <= kPointsPerColumn * static_cast<std::size_t>(kRight - kLeft)) {
+    for (std::size_t i = begin; i < end; ++i) drawn.push_back(i);
+    return drawn;
+  }
+  for (std::size_t first = begin; first < end;) {
+    const double column = std::floor(column_of(first));
+    std::size_t last = first;
+    std::size_t lowest = first;
+    std::size_t highest = first;
+    while (last + 1 < end && std::floor(column_of(last + 1)) == column) {
+      ++last;
+      if (y[last] < y[lowest]) lowest = last;
+      if (y[last] > y[highest]) highest = last;
+    }
+    std::size_t kept[] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
+    for (std::size_t i : kept) {
+      if (drawn.empty() || drawn.back() != i) drawn.push_back(i);
+    }
+    first = last + 1;
+  }
+  return drawn;
+}
+
 void AppendCurve(std::string& out, const Plot& plot, const PlotCurve& curve, const Axis& x_axis,
                  const Axis& y_axis, std::size_t number) {
   const auto x_at = [&](std::size_t i) {
@@ -228,7 +269,9 @@ void AppendCurve(std::string& out, const Plot& plot, const PlotCurve& curve, con
   const auto y_at = [&](std::size_t i) {
     return Coordinate(kBottom - y_axis.Fraction(curve.y[i]) * (kBottom - kTop));
   };
-  const auto holds = [&](std::size_t i) { return x_axis.Holds(plot.x[i]) && y_axis.Holds(curve.y[i]); };
+  const auto holds = [&](std::size_t i) {
+    return x_axis.Holds(plot.x[i]) && y_axis.Holds(curve.y[i]);
+  };
   const std::size_t count = std::min(plot.x.size(), curve.y.size());
   for (std::size_t i = 0; i < count;) {
     if (!holds(i)) {
@@ -242,7 +285,11 @@ void AppendCurve(std::string& out, const Plot& plot, const PlotCurve& curve, con
              std::string(kColours[number % kColours.size()]) + "\"/>\n";
     } else {
       out += "<polyline fill=\"none\" " + Stroke(number) + " points=\"";
-      for (std::size_t k = i; k < end; ++k) out += (k == i ? "" : " ") + x_at(k) + "," + y_at(k);
+      const auto column_of = [&](std::size_t k) {
+        return x_axis.Fraction(plot.x[k]) * (kRight - kLeft);
+      };
+      const std::vector<std::size_t> drawn = DrawnPoints(i, end, column_of, curve.y);
+      for (std::size_t k : drawn) out += (k == drawn.front() ? "" : " ") + x_at(k) + "," + y_at(k);
       out += "\"/>\n";
     }
     i = end;
@@ -278,8 +325,8 @@ ValueAxes ChooseValueAxes(const Plot& plot) {
 
 std::string PlotSvg(const Plot& plot) {
   const ValueAxes choice = ChooseValueAxes(plot);
-  const bool two_axes = std::find(choice.on_right.begin(), choice.on_right.end(), true) !=
-                        choice.on_right.end();
+  const bool two_axes =
+      std::find(choice.on_right.begin(), choice.on_right.end(), true) != choice.on_right.end();
   Range x_range;
   for (double value : plot.x) x_range.Take(value);
   Range left_range;
@@ -304,9 +351,9 @@ std::string PlotSvg(const Plot& plot) {
 
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Coordinate(width) +
-         "\" height=\"" + Coordinate(height) + "\" viewBox=\"0 0 " + Coordinate(width) + " " +
-         Coordinate(height) + "\" font-family=\"sans-serif\" font-size=\"13\">\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Coordinate(width) + "\" height=\"" +
+         Coordinate(height) + "\" viewBox=\"0 0 " + Coordinate(width) + " " + Coordinate(height) +
+         "\" font-family=\"sans-serif\" font-size=\"13\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 
   const auto x_of = [&](double value) { return kLeft + x_axis.Fraction(value) * (kRight - kLeft); };

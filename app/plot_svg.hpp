@@ -14,13 +14,13 @@ struct PlotResult {
 };
 
 struct PlotCurve {
-  std::size_t result;      // in Plot::results
-  std::string qualifier;   // after the result in the legend, such as ", S = 3"
-  std::vector<double> y;   // one per x
+  std::size_t result;     // in Plot::results
+  std::string qualifier;  // after the result in the legend, such as ", S = 3"
+  std::vector<double> y;  // one per x
 };
 
 struct Plot {
-  PlotResult swept;  // the value along the horizontal axis
+  PlotResult swept;            // the value along the horizontal axis
   bool x_logarithmic = false;  // a geometric sweep
   std::vector<double> x;
   std::vector<PlotResult> results;

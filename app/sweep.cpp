@@ -34,7 +34,6 @@ double PlottedValue(const DesignRow& row, std::size_t place) {
   return place < kShownResultCount ? row.shown[place] : row.radiated[place - kShownResultCount];
 }
 
-
 // The chart's points, the swept value first; the curves of the results in
 // turn, each for every value of a second swept value.
 Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
@@ -55,8 +54,8 @@ Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
       if (second) {
         const DesignValue& value = kDesignValues[request.swept[1].index];
         curve.qualifier = ", " + std::string(1, value.letter) + " = " +
-                       ShortestText(second->ValueAt(j)) +
-                       (value.typed_unit.empty() ? "" : " " + std::string(value.typed_unit));
+                          ShortestText(second->ValueAt(j)) +
+                          (value.typed_unit.empty() ? "" : " " + std::string(value.typed_unit));
       }
       curve.y.assign(first.count(), NAN);
       plot.curves.push_back(std::move(curve));

@@ -43,8 +43,8 @@ std::optional<Decimal> DecimalOf(std::string_view run) {
   }
   if (i < run.size()) {
     int written = 0;
-    const auto [end, error] = std::from_chars(run.data() + i + 1 + (run[i + 1] == '+'),
-                                              run.data() + run.size(), written);
+    const auto [end, error] =
+        std::from_chars(run.data() + i + 1 + (run[i + 1] == '+'), run.data() + run.size(), written);
     if (error != std::errc() || end != run.data() + run.size()) return std::nullopt;
     if (written > 300 || written < -300) return std::nullopt;
     exponent += written;
@@ -82,8 +82,8 @@ std::string TooMany(double count) {
   const std::string most = std::to_string(kMostDesigns);
   if (!std::isfinite(count)) return "makes more designs than " + most + ", the most of a sweep";
   // Whole numbers up to where a double still counts in ones.
-  const std::string counted = count < 1e15 ? FormatFixed(std::floor(count), 0, 0)
-                                           : ShortestText(count);
+  const std::string counted =
+      count < 1e15 ? FormatFixed(std::floor(count), 0, 0) : ShortestText(count);
   return "makes " + counted + " designs; a sweep makes at most " + most;
 }
 
@@ -133,8 +133,8 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
       return {};
     }
     if (range.to_ < range.from_) {
-      error = "a factor of " + std::string(parts[2]) + " moves away from " +
-              std::string(parts[1]) + "; a geometric sweep rises from FROM up to TO";
+      error = "a factor of " + std::string(parts[2]) + " moves away from " + std::string(parts[1]) +
+              "; a geometric sweep rises from FROM up to TO";
       return {};
     }
     const double quotient = std::log(range.to_ / range.from_) / std::log(range.factor_);
@@ -202,7 +202,8 @@ double SweepRange::ValueAt(std::size_t i) const {
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
   }
-  if (geometric()) return RoundedToSignificant(from_ * std::pow(factor_, static_cast<double>(i)), 15);
+  if (geometric())
+    return RoundedToSignificant(from_ * std::pow(factor_, static_cast<double>(i)), 15);
   return from_ + step_ * static_cast<double>(i);
 }
 

@@ -71,9 +71,9 @@ Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
   std::string kind(limit.figure->kind);
   for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind, {}};
-  section.lines.push_back(
-      {"transmitter power",
-       FormatFixed(row.limit->transmitter_power, 0, kTransmitterPowerDecimals), "W", ""});
+  section.lines.push_back({"transmitter power",
+                           FormatFixed(row.limit->transmitter_power, 0, kTransmitterPowerDecimals),
+                           "W", ""});
   for (std::size_t i = 0; i < kShownAtLimit.size(); ++i) {
     const ShownResult& result = kShownResults[kShownAtLimit[i]];
     section.lines.push_back({std::string(result.name),
@@ -106,7 +106,8 @@ std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& 
       std::string text = "  " + line.name + std::string(name_width - line.name.size() + 2, ' ') +
                          std::string(value_width - line.value.size(), ' ') + line.value;
       if (!line.unit.empty() || !line.note.empty()) text += " " + line.unit;
-      if (!line.note.empty()) text += std::string(unit_width - line.unit.size() + 2, ' ') + line.note;
+      if (!line.note.empty())
+        text += std::string(unit_width - line.unit.size() + 2, ' ') + line.note;
       out += text + "\n";
     }
     out += "\n";

@@ -146,8 +146,7 @@ void CheckCommandLine(const std::vector<std::string>& arguments, int workers) {
     Check(out.text().empty(), "a refusal writes nothing to the output");
     Check(FolderNames() == before, "a refusal writes no file");
   }
-  static const std::regex kNotANumber("(^|[^A-Za-z_])-?(nan|inf)([^A-Za-z_]|$)",
-                                      std::regex::icase);
+  static const std::regex kNotANumber("(^|[^A-Za-z_])-?(nan|inf)([^A-Za-z_]|$)", std::regex::icase);
   Check(!std::regex_search(out.text(), kNotANumber), "no number is written as nan or inf");
   if (status != 0 || arguments.empty()) return;
 

@@ -39,7 +39,7 @@ const std::vector<std::string> kGrid{"N=1:1000:1", "F=100:1099:1"};
 // Runs the program with its output to /dev/null, on the given cores; the
 // seconds it took.
 double RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                 const cpu_set_t& cores) {
+                  const cpu_set_t& cores) {
   std::vector<char*> argv;
   std::vector<std::string> owned{program};
   owned.insert(owned.end(), arguments.begin(), arguments.end());

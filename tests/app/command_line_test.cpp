@@ -63,12 +63,11 @@ void PrintTo(const WorkedDesign& c, std::ostream* os) {
   *os << c.what;
 }
 
-const std::vector<std::string> kWorked{"T=31", "H=10",  "V=10.4", "J=2",   "U=25",
-                                       "N=30", "L=30",  "D=2",    "B=50",  "S=3",
-                                       "C=300", "W=200", "F=137", "P=100"};
-const std::vector<std::string> kSecond{"T=40", "H=12",  "V=12",  "J=2",   "U=100",
-                                       "N=20", "L=20",  "D=2",   "B=50",  "S=3",
-                                       "C=300", "W=150", "F=136", "P=100"};
+const std::vector<std::string> kWorked{"T=31",  "H=10",  "V=10.4", "J=2",  "U=25",
+                                       "N=30",  "L=30",  "D=2",    "B=50", "S=3",
+                                       "C=300", "W=200", "F=137",  "P=100"};
+const std::vector<std::string> kSecond{"T=40", "H=12", "V=12", "J=2",   "U=100", "N=20",  "L=20",
+                                       "D=2",  "B=50", "S=3",  "C=300", "W=150", "F=136", "P=100"};
 
 std::vector<std::string> With(std::vector<std::string> typed, const std::string& value) {
   for (std::string& entry : typed) {
@@ -139,7 +138,8 @@ TEST_P(WorkedDesignThroughCalc, TextShowsTheScreensDigits) {
   const auto warnings = std::find(lines.begin(), lines.end(), "Warnings");
   ASSERT_NE(warnings, lines.end());
   std::vector<std::string> expected;
-  if (c.results_invalid) expected.push_back("  RESULTS INVALID. Reduce antenna size or reduce frequency.");
+  if (c.results_invalid)
+    expected.push_back("  RESULTS INVALID. Reduce antenna size or reduce frequency.");
   if (c.wire_warning) {
     expected.push_back("  Check size of wire on coil. If too large, reduce size of coil former.");
   }
@@ -169,9 +169,9 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
     EXPECT_EQ(header[14 + i], kShownResults[i].key);
     EXPECT_EQ(Number(row[14 + i]), model.shown[i]) << kShownResults[i].key;
   }
-  EXPECT_EQ(std::vector<std::string>(header.begin() + 32, header.end()),
-            (std::vector<std::string>{"emrp_W", "erp_W", "eirp_W", "wire_warning",
-                                      "results_invalid"}));
+  EXPECT_EQ(
+      std::vector<std::string>(header.begin() + 32, header.end()),
+      (std::vector<std::string>{"emrp_W", "erp_W", "eirp_W", "wire_warning", "results_invalid"}));
   const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
   EXPECT_EQ(Number(row[32]), radiated);
   EXPECT_EQ(Number(row[33]), 3 / 1.64 * radiated);
@@ -210,7 +210,8 @@ TEST_P(WorkedDesignThroughCalc, AllFormatsAgreeFromADesignFile) {
   const WorkedDesign& c = GetParam();
   ScratchFolder folder;
   std::string text = "# " + std::string(c.what) + "\n";
-  for (const std::string& entry : c.typed) text += entry.substr(0, 1) + " = " + entry.substr(2) + "\n";
+  for (const std::string& entry : c.typed)
+    text += entry.substr(0, 1) + " = " + entry.substr(2) + "\n";
   const std::string file = folder.Write("design.toml", text);
   for (const char* format : {"text", "csv", "json"}) {
     const Outcome from_file = Varlock({"calc", file, "--format", format});
@@ -259,7 +260,8 @@ TEST_P(LicenceLimitThroughCalc, GivesThePowerThatReachesIt) {
   EXPECT_EQ(limit["peak_coil_voltage_kV"].get<double>(),
             at_limit.shown[ShownResultIndex("peak_coil_voltage_kV")]);
 
-  const Outcome csv = Varlock(Calc(kWorked, {"--format", "csv", "--limit", watts, "--limit-kind", c.kind}));
+  const Outcome csv =
+      Varlock(Calc(kWorked, {"--format", "csv", "--limit", watts, "--limit-kind", c.kind}));
   const std::vector<std::string> header = Split(Split(csv.out, '\n')[0], ',');
   const std::vector<std::string> row = Split(Split(csv.out, '\n')[1], ',');
   EXPECT_EQ(std::vector<std::string>(header.end() - 5, header.end()),
@@ -272,7 +274,7 @@ TEST_P(LicenceLimitThroughCalc, GivesThePowerThatReachesIt) {
   EXPECT_EQ(Varlock(Calc(kWorked, {"--limit", watts, "--limit-kind", ToUpper(c.kind)})).out,
             text.out);
   EXPECT_THAT(text.out, ::testing::HasSubstr("\nAt the limit of " + std::string(c.shown) + " W " +
-                                                 ToUpper(c.kind) + "\n"));
+                                             ToUpper(c.kind) + "\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeKinds, LicenceLimitThroughCalc,
@@ -325,8 +327,8 @@ TEST(Sweep, RowsAreTheSingleEvaluationsInOrder) {
   for (int n = 1; n <= 40; ++n) {
     for (int half_khz = 260; half_khz <= 280; ++half_khz, ++line) {
       const std::string f = nlohmann::json(half_khz / 2.0).dump();
-      const Outcome single = Varlock(Calc(With(With(kWorked, "N=" + std::to_string(n)), "F=" + f),
-                                      {"--format", "csv"}));
+      const Outcome single = Varlock(
+          Calc(With(With(kWorked, "N=" + std::to_string(n)), "F=" + f), {"--format", "csv"}));
       ASSERT_EQ(lines[0] + "\n" + lines[line] + "\n", single.out) << "N=" << n << " F=" << f;
     }
   }
@@ -347,7 +349,8 @@ TEST(Sweep, JsonRowsAreTheSingleEvaluations) {
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     const nlohmann::json row = nlohmann::json::parse(lines[i]);
     std::vector<std::string> typed;
-    for (const auto& [key, value] : row["design"].items()) typed.push_back(key + "=" + value.dump());
+    for (const auto& [key, value] : row["design"].items())
+      typed.push_back(key + "=" + value.dump());
     EXPECT_EQ(row, nlohmann::json::parse(Varlock(Calc(typed, {"--format", "json"})).out));
     EXPECT_EQ(row["design"]["S"].get<int>(), static_cast<int>(i / 5 + 1));
   }
@@ -382,12 +385,12 @@ TEST(CommandLine, HelpAndVersion) {
 TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
   const std::string manual = testing::ReadWhole(VARLOCK_MANUAL_PAGE);
   ASSERT_FALSE(manual.empty());
-  const std::string help = Varlock({"--help"}).out + Varlock({"calc", "--help"}).out +
-                           Varlock({"sweep", "--help"}).out;
+  const std::string help =
+      Varlock({"--help"}).out + Varlock({"calc", "--help"}).out + Varlock({"sweep", "--help"}).out;
   const std::regex option("--[a-z-]+");
   std::set<std::string> options;
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it) {
     options.insert(it->str());
   }
   EXPECT_GE(options.size(), 7u);
@@ -528,6 +531,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"calc", "{dir}/worked.txt", "{dir}/twice.txt"},
                  "varlock calc: {dir}/twice.txt: a second design file after {dir}/worked.txt; "
                  "give one FILE"},
+        BadInput{{"calc", "{dir}/worked.txt", "sweep", "N=1:3:1"},
+                 "varlock calc: sweep: a second design file after {dir}/worked.txt; give one "
+                 "FILE"},
         // Sweeps.
         BadInput{{"sweep", "{dir}/worked.txt"},
                  "varlock sweep: nothing to sweep; step a value with X=FROM:TO:STEP or "
@@ -553,14 +559,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "varlock sweep: F=1:e:1: \"e\" is not a number such as 137, 0.5 or 1e3; a sweep "
                  "is FROM:TO:STEP or FROM:TO:*FACTOR"},
         // Charts.
-        BadInput{{"sweep", "{dir}/worked.txt", "--plot", "{dir}/chart.svg", "--y",
-                  "power_radiated_W"},
-                 "varlock sweep: nothing to sweep; step a value with X=FROM:TO:STEP or "
-                 "X=FROM:TO:*FACTOR"},
+        BadInput{
+            {"sweep", "{dir}/worked.txt", "--plot", "{dir}/chart.svg", "--y", "power_radiated_W"},
+            "varlock sweep: nothing to sweep; step a value with X=FROM:TO:STEP or "
+            "X=FROM:TO:*FACTOR"},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--plot", "{dir}/chart.svg", "--y",
                   "power_radiated_W,power_radiated"},
                  "varlock sweep: --y power_radiated_W,power_radiated: \"power_radiated\" is not a "
-                 "result; the results are " + kResults},
+                 "result; the results are " +
+                     kResults},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--plot", "{dir}/chart.svg"},
                  "varlock sweep: --plot {dir}/chart.svg needs --y NAME[,NAME...]: " + kResults},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--y", "coil_q"},

@@ -55,14 +55,14 @@ TEST_P(ChunksInOrder, ComeOutAsOneThreadWritesThemWithFewInFlight) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ChunksInOrder,
                          ::testing::Values(Shape{0, 10, 4}, Shape{1, 10, 4}, Shape{10, 10, 4},
-                                           Shape{1000, 7, 1}, Shape{1000, 7, 5},
-                                           Shape{1000, 1, 16}, Shape{100000, 256, 3}));
+                                           Shape{1000, 7, 1}, Shape{1000, 7, 5}, Shape{1000, 1, 16},
+                                           Shape{100000, 256, 3}));
 
 TEST(ProduceInOrder, StopsWhenTheOutputFails) {
   for (int workers : {1, 4}) {
     std::size_t consumed = 0;
-    const bool completed = ProduceInOrder(
-        1000, 10, workers, WriteRows, [&](const std::string&) { return ++consumed < 3; });
+    const bool completed = ProduceInOrder(1000, 10, workers, WriteRows,
+                                          [&](const std::string&) { return ++consumed < 3; });
     EXPECT_FALSE(completed);
     EXPECT_EQ(consumed, 3u) << workers << " workers";
   }

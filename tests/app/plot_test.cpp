@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <set>
@@ -63,15 +64,16 @@ TEST_P(ChartOfASmallSweep, IsTheGoldenOne) {
   if (std::getenv("VARLOCK_UPDATE_GOLDEN") != nullptr) {
     ScratchFolder::WriteTo(golden, chart);
   }
-  EXPECT_EQ(chart, ReadWhole(golden)) << "compare " << folder / "chart.svg" << " with " << golden;
+  EXPECT_EQ(chart, ReadWhole(golden)) << "compare " << folder / "chart.svg"
+                                      << " with " << golden;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sweeps, ChartOfASmallSweep,
-    ::testing::Values(
-        GoldenChart{"radials.svg", {"N=1:6:1", "--y", "power_ground_W,power_radiated_W"}},
-        GoldenChart{"frequency_and_soil.svg",
-                    {"F=50:400:*2", "S=1:5:2", "--y", "power_radiated_W,eirp_W"}}));
+    ::testing::Values(GoldenChart{"radials.svg",
+                                  {"N=1:6:1", "--y", "power_ground_W,power_radiated_W"}},
+                      GoldenChart{"frequency_and_soil.svg",
+                                  {"F=50:400:*2", "S=1:5:2", "--y", "power_radiated_W,eirp_W"}}));
 
 TEST(Chart, WithAFormatTheRowsAreWrittenToo) {
   ScratchFolder folder;
@@ -141,18 +143,21 @@ INSTANTIATE_TEST_SUITE_P(
         AxesCase{"one result over decades", {{1000, 10, 1}}, {false}, true, false},
         AxesCase{"one result over decades through zero", {{1000, 10, 0}}, {false}, false, false},
         AxesCase{"within a hundredfold", {{100, 90, 80}, {5, 4, 3}}, {false, false}, false, false},
-        AxesCase{"watts and milliwatts", {{87, 86, 84}, {0.037, 0.041, 0.045}}, {false, true},
-                 false, false},
+        AxesCase{"watts and milliwatts",
+                 {{87, 86, 84}, {0.037, 0.041, 0.045}},
+                 {false, true},
+                 false,
+                 false},
         AxesCase{"small, large, middling",
                  {{0.01, 0.02, 0.03}, {300, 200, 100}, {30, 20, NAN}},
                  {true, false, false},
                  false,
                  false},
-        AxesCase{"no numbers at all", {{NAN, NAN, NAN}, {1, 2, 3}}, {false, false}, false,
-                 false}));
+        AxesCase{"no numbers at all", {{NAN, NAN, NAN}, {1, 2, 3}}, {false, false}, false, false}));
 
 TEST(PlotSvg, GapsForValuesThatAreNotNumbers) {
-  const Plot plot{{"x", ""}, false, {1, 2, 3, 4, 5}, {{"y", ""}}, {{0, "", {1, NAN, 3, 4, INFINITY}}}};
+  const Plot plot{
+      {"x", ""}, false, {1, 2, 3, 4, 5}, {{"y", ""}}, {{0, "", {1, NAN, 3, 4, INFINITY}}}};
   const std::string svg = PlotSvg(plot);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.find("inf"), std::string::npos);
@@ -160,6 +165,24 @@ TEST(PlotSvg, GapsForValuesThatAreNotNumbers) {
   EXPECT_THAT(svg, ::testing::ContainsRegex("<circle cx=\"90.00\" cy=\"[0-9.]+\" r=\"3\""));
   EXPECT_THAT(svg, ::testing::ContainsRegex("<polyline [^>]* points=\"[0-9.]+,[0-9.]+ "
                                             "[0-9.]+,[0-9.]+\"/>"));
+}
+
+TEST(PlotSvg, ALongSweepDrawsTheExtremesOfEachPixelColumn) {
+  Plot plot{{"x", ""}, false, {}, {{"y", ""}}, {{0, "", {}}}};
+  for (int i = 0; i < 100000; ++i) {
+    plot.x.push_back(i);
+    plot.curves[0].y.push_back(i == 54321 ? 3 : i == 12345 ? -3 : std::sin(i / 1000.0));
+  }
+  const std::string svg = PlotSvg(plot);
+  const std::size_t begin = svg.find("points=\"");
+  ASSERT_NE(begin, std::string::npos);
+  const std::string points = svg.substr(begin + 8, svg.find('"', begin + 8) - begin - 8);
+  const auto count = std::count(points.begin(), points.end(), ',');
+  EXPECT_LE(count, 4 * 550);
+  EXPECT_GE(count, 550);
+  // The two spikes, at the top and the bottom of the value axis, are drawn.
+  EXPECT_THAT(points, ::testing::HasSubstr(",30.00 "));
+  EXPECT_THAT(points, ::testing::HasSubstr(",470.00 "));
 }
 
 TEST(PlotSvg, EscapesItsTexts) {

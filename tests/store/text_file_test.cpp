@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"text", "T = 31\n# comment ä\n", FileRead::Read, ""},
         ReadCase{"exactly 64 KiB", std::string(kLargestTextFile, '#'), FileRead::Read, ""},
         ReadCase{"missing", "", FileRead::Missing, ""},
-        ReadCase{"one byte over 64 KiB", std::string(kLargestTextFile + 1, '#'),
-                 FileRead::Refused, "larger than 64 KiB; a design file is a few hundred bytes"},
+        ReadCase{"one byte over 64 KiB", std::string(kLargestTextFile + 1, '#'), FileRead::Refused,
+                 "larger than 64 KiB; a design file is a few hundred bytes"},
         ReadCase{"NUL byte", std::string("T = 31\0", 7), FileRead::Refused,
                  "not a text file (NUL bytes or invalid UTF-8)"},
         ReadCase{"cut UTF-8", "T = 31 # \xC3", FileRead::Refused,
@@ -103,9 +103,8 @@ TEST_P(AWriteThatFails, LeavesTheOldFileAsItWas) {
   ASSERT_EQ(::chmod(path.c_str(), GetParam().file_mode), 0);
   ASSERT_EQ(::chmod(folder.c_str(), GetParam().folder_mode), 0);
 
-  const auto outcome = RunUnprivileged([&](std::string& report) {
-    return WriteFileAtomically(path, "new", report) ? 0 : 1;
-  });
+  const auto outcome = RunUnprivileged(
+      [&](std::string& report) { return WriteFileAtomically(path, "new", report) ? 0 : 1; });
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.report, "cannot write " + path + ": Permission denied");
   EXPECT_EQ(ReadWhole(path), "old");
