@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::size_t kChunksAheadPerWorker = 2;
 
-struct Slot {
+// A cache line each: a worker lengthens its chunk's text with every number,
+// and slots that shared a line would slow each other's workers down.
+struct alignas(64) Slot {
   std::string text;
   bool ready = false;
 };
