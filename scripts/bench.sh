@@ -42,6 +42,10 @@ build/release/bench/pty/varlock_pty_bench "$@" | tee "$work/pty.txt" || status=1
   date -u '+%Y-%m-%d %H:%M UTC'
 } > "$work/machine.txt"
 
+# The command line's section, written by scripts/bench_cli.sh, is kept.
+sed -n '/^<!-- command line: written by/,/^<!-- command line: end -->/p' docs/performance.md \
+  > "$work/command_line_section.md"
+
 python3 - "$work" "$*" > docs/performance.md <<'EOF'
 import json
 import math
@@ -221,6 +225,9 @@ print("```sh\nscripts/bench.sh" + (" " + pty_options if pty_options else "") + "
 print("""The script builds with `cmake --preset release -DVARLOCK_BENCHMARKS=ON` and
 `cmake --build --preset release`, runs each benchmark named above and writes this file.""")
 EOF
+if [ -s "$work/command_line_section.md" ]; then
+  { echo; cat "$work/command_line_section.md"; } >> docs/performance.md
+fi
 
 echo "=== wrote docs/performance.md"
 exit "$status"

@@ -1,8 +1,7 @@
 #include "store/design_file.hpp"
 
-#include <charconv>
-
 #include "text/number_grammar.hpp"
+#include "text/shortest_number.hpp"
 
 namespace varlock {
 
@@ -126,12 +125,6 @@ DesignParameters DesignFromTypedValues(const TypedValues& values) {
   return design;
 }
 
-std::string FormatTypedValue(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 std::string RewriteDesignText(std::string_view text, const DesignParameters& design) {
   std::string out;
   std::array<bool, kDesignValueCount> written{};
@@ -146,7 +139,7 @@ std::string RewriteDesignText(std::string_view text, const DesignParameters& des
     } else {
       written[index] = true;
       out += line.substr(0, parsed.value_begin);
-      out += FormatTypedValue(TypedValue(design, kDesignValues[index]));
+      out += ShortestText(TypedValue(design, kDesignValues[index]));
       out += line.substr(parsed.value_end);
     }
     if (line_end) out += '\n';
@@ -157,7 +150,7 @@ std::string RewriteDesignText(std::string_view text, const DesignParameters& des
     if (written[i]) continue;
     out += kDesignLetters[i];
     out += " = ";
-    out += FormatTypedValue(TypedValue(design, kDesignValues[i]));
+    out += ShortestText(TypedValue(design, kDesignValues[i]));
     out += '\n';
   }
   return out;

@@ -33,9 +33,6 @@ std::string MissingLetters(const TypedValues& values);
 // must be given.
 DesignParameters DesignFromTypedValues(const TypedValues& values);
 
-// A typed value in its shortest exact form ("137", "10.4", "1e-05").
-std::string FormatTypedValue(double value);
-
 // `text` with each value line holding the value of `design` and every other
 // line (comments, blank lines, their order) as it was; the letters that had
 // no line are appended. The text must have been read by ReadDesignText.

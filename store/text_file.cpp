@@ -120,6 +120,12 @@ FileRead ReadTextFile(const std::string& path, std::string& text, std::string& e
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error) {
+  // Renaming over a file needs only a writable folder; a file that its owner
+  // made read-only is still not replaced.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -19,8 +19,9 @@ enum class FileRead { Read, Missing, Refused };
 FileRead ReadTextFile(const std::string& path, std::string& text, std::string& error);
 
 // Writes `text` to a temporary file in the folder of `path`, flushes it to
-// disk and renames it over `path`. On failure `path` is left as it was, the
-// temporary file is removed and `error` says what failed.
+// disk and renames it over `path`, unless `path` is a file that may not be
+// written. On failure `path` is left as it was, the temporary file is
+// removed and `error` says what failed.
 bool WriteFileAtomically(const std::string& path, std::string_view text, std::string& error);
 
 }  // namespace varlock

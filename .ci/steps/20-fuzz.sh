@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 seconds=${VARLOCK_FUZZ_SECONDS:-30}
 scripts/setup.sh program clang
 
-targets=(parse_number line_editor number_entry program evaluate_design)
+targets=(parse_number line_editor number_entry program evaluate_design command_line)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]/%/_fuzzer}"

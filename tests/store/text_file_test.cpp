@@ -1,5 +1,6 @@
 #include "store/text_file.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -7,115 +8,130 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ostream>
+#include <set>
 #include <string>
+
+#include "support/scratch_folder.hpp"
+#include "support/unprivileged.hpp"
 
 namespace varlock {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::ReadWhole;
+using testing::RunUnprivileged;
+using testing::ScratchFolder;
 
-class TextFileTest : public testing::Test {
- protected:
-  TextFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "varlock-store-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
-  }
-  ~TextFileTest() override { fs::remove_all(folder_); }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-  void Put(const std::string& name, const std::string& text) const {
-    std::ofstream(Path(name), std::ios::binary) << text;
-  }
-  std::string Contents(const std::string& name) const {
-    std::ifstream file(Path(name), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-  // What else the folder holds: a temporary file left behind shows here.
-  std::size_t Entries() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
-  }
-
-  fs::path folder_;
+struct ReadCase {
+  const char* what;
+  std::string content;  // empty: no file at all
+  FileRead expected;
+  const char* error_ends;
 };
 
-TEST_F(TextFileTest, ReadsATextFileWhole) {
-  Put("design.toml", "T = 31\n# \xC3\xA4 comment\n");
-  std::string text, error;
-  EXPECT_EQ(ReadTextFile(Path("design.toml"), text, error), FileRead::Read);
-  EXPECT_EQ(text, "T = 31\n# \xC3\xA4 comment\n");
-  EXPECT_EQ(ReadTextFile(Path("absent.toml"), text, error), FileRead::Missing);
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.what;
 }
 
-struct RefusalCase {
-  std::string name;
-  std::string contents;  // empty: the path is a folder
-  std::string error_ending;
-};
+class ReadingATextFile : public ::testing::TestWithParam<ReadCase> {};
 
-void PrintTo(const RefusalCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class RefusedFileTest : public TextFileTest, public testing::WithParamInterface<RefusalCase> {};
-
-TEST_P(RefusedFileTest, IsRefusedWithItsReason) {
-  const RefusalCase& c = GetParam();
-  if (c.contents.empty()) {
-    fs::create_directory(Path("design.toml"));
+TEST_P(ReadingATextFile, TellsWhatItFound) {
+  const ReadCase& c = GetParam();
+  ScratchFolder folder;
+  const std::string path =
+      c.content.empty() ? folder / "missing.txt" : folder.Write("design.txt", c.content);
+  std::string text = "left over";
+  std::string error;
+  EXPECT_EQ(ReadTextFile(path, text, error), c.expected);
+  if (c.expected == FileRead::Read) {
+    EXPECT_EQ(text, c.content);
+    EXPECT_EQ(error, "");
   } else {
-    Put("design.toml", c.contents);
+    EXPECT_EQ(text, "");
+    EXPECT_THAT(error, ::testing::EndsWith(c.error_ends));
   }
-  std::string text = "stale", error;
-  EXPECT_EQ(ReadTextFile(Path("design.toml"), text, error), FileRead::Refused);
-  EXPECT_EQ(text, "");
-  EXPECT_EQ(error, Path("design.toml") + ": " + c.error_ending);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedFileTest,
-    testing::Values(RefusalCase{"Folder", "", "is a folder, not a design file"},
-                    RefusalCase{"TooLarge", std::string(kLargestTextFile + 1, '#'),
-                                "larger than 64 KiB; a design file is a few hundred bytes"},
-                    RefusalCase{"NulByte", std::string("T = 1\0\n", 7),
-                                "not a text file (NUL bytes or invalid UTF-8)"},
-                    RefusalCase{"InvalidUtf8", "T = 1 # \xE9t\xE9\n",
-                                "not a text file (NUL bytes or invalid UTF-8)"}),
-    [](const testing::TestParamInfo<RefusalCase>& param) { return param.param.name; });
+    Files, ReadingATextFile,
+    ::testing::Values(
+        ReadCase{"text", "T = 31\n# comment ä\n", FileRead::Read, ""},
+        ReadCase{"exactly 64 KiB", std::string(kLargestTextFile, '#'), FileRead::Read, ""},
+        ReadCase{"missing", "", FileRead::Missing, ""},
+        ReadCase{"one byte over 64 KiB", std::string(kLargestTextFile + 1, '#'), FileRead::Refused,
+                 "larger than 64 KiB; a design file is a few hundred bytes"},
+        ReadCase{"NUL byte", std::string("T = 31\0", 7), FileRead::Refused,
+                 "not a text file (NUL bytes or invalid UTF-8)"},
+        ReadCase{"cut UTF-8", "T = 31 # \xC3", FileRead::Refused,
+                 "not a text file (NUL bytes or invalid UTF-8)"}));
 
-TEST_F(TextFileTest, AFileOfExactlyTheLargestSizeIsRead) {
-  Put("design.toml", std::string(kLargestTextFile, '#'));
-  std::string text, error;
-  EXPECT_EQ(ReadTextFile(Path("design.toml"), text, error), FileRead::Read);
+TEST(ReadTextFile, RefusesAFolder) {
+  ScratchFolder folder;
+  std::string text;
+  std::string error;
+  EXPECT_EQ(ReadTextFile(folder.path(), text, error), FileRead::Refused);
+  EXPECT_EQ(error, folder.path() + ": is a folder, not a design file");
 }
 
-TEST_F(TextFileTest, WritingReplacesTheFileAndKeepsItsPermissions) {
-  Put("design.toml", "old\n");
-  ::chmod(Path("design.toml").c_str(), 0640);
+TEST(WriteFileAtomically, ReplacesTheFileAndKeepsItsPermissions) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("chart.svg", "old");
+  ::chmod(path.c_str(), 0640);
   std::string error;
-  ASSERT_TRUE(WriteFileAtomically(Path("design.toml"), "new\n", error)) << error;
-  EXPECT_EQ(Contents("design.toml"), "new\n");
+  ASSERT_TRUE(WriteFileAtomically(path, "new", error)) << error;
+  EXPECT_EQ(ReadWhole(path), "new");
   struct stat status {};
-  ASSERT_EQ(::stat(Path("design.toml").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
-  EXPECT_EQ(Entries(), 1u);
+  ASSERT_EQ(::stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"chart.svg"});
 }
 
-TEST_F(TextFileTest, AWriteIntoAMissingFolderFailsAndSaysWhy) {
+struct FailedWrite {
+  const char* what;
+  mode_t folder_mode;
+  mode_t file_mode;
+};
+
+void PrintTo(const FailedWrite& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class AWriteThatFails : public ::testing::TestWithParam<FailedWrite> {};
+
+TEST_P(AWriteThatFails, LeavesTheOldFileAsItWas) {
+  ScratchFolder scratch;
+  const std::string folder = scratch / "plots";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+  const std::string path = folder + "/chart.svg";
+  scratch.Write("plots/chart.svg", "old");
+  ASSERT_EQ(::chmod(path.c_str(), GetParam().file_mode), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), GetParam().folder_mode), 0);
+
+  const auto outcome = RunUnprivileged(
+      [&](std::string& report) { return WriteFileAtomically(path, "new", report) ? 0 : 1; });
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.report, "cannot write " + path + ": Permission denied");
+  EXPECT_EQ(ReadWhole(path), "old");
+  EXPECT_EQ(scratch.Names(), (std::set<std::string>{"plots", "plots/chart.svg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Permissions, AWriteThatFails,
+                         ::testing::Values(FailedWrite{"read-only folder", 0555, 0666},
+                                           FailedWrite{"read-only file", 0777, 0444}));
+
+TEST(WriteFileAtomically, IntoAMissingFolderFailsAndSaysWhy) {
+  ScratchFolder folder;
+  const std::string path = folder / "no/design.toml";
   std::string error;
-  EXPECT_FALSE(WriteFileAtomically(Path("no/design.toml"), "new\n", error));
-  EXPECT_EQ(error, "cannot write " + Path("no/design.toml") + ": No such file or directory");
+  EXPECT_FALSE(WriteFileAtomically(path, "new\n", error));
+  EXPECT_EQ(error, "cannot write " + path + ": No such file or directory");
 }
 
-// A disk that fills up halfway: the file size limit stops the write after
-// a few bytes, in a child process so that the limit stays there.
-TEST_F(TextFileTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
-  Put("design.toml", "T = 31\n");
+// A disk that fills up halfway: the file size limit stops the write after a
+// few bytes, in a child process so that the limit stays there.
+TEST(WriteFileAtomically, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("design.toml", "T = 31\n");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -123,25 +139,14 @@ TEST_F(TextFileTest, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
     const rlimit limit{16, 16};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::string error;
-    const bool written = WriteFileAtomically(Path("design.toml"), std::string(4096, 'x'), error);
-    ::_exit(!written && error.find("File too large") != std::string::npos ? 0 : 1);
+    const bool written = WriteFileAtomically(path, std::string(4096, 'x'), error);
+    ::_exit(!written && error == "cannot write " + path + ": File too large" ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(Contents("design.toml"), "T = 31\n");
-  EXPECT_EQ(Entries(), 1u);
-}
-
-TEST_F(TextFileTest, AReadOnlyFolderRefusesTheWriteAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  Put("design.toml", "T = 31\n");
-  ::chmod(folder_.c_str(), 0555);
-  std::string error;
-  EXPECT_FALSE(WriteFileAtomically(Path("design.toml"), "T = 32\n", error));
-  ::chmod(folder_.c_str(), 0755);
-  EXPECT_EQ(Contents("design.toml"), "T = 31\n");
-  EXPECT_EQ(error, "cannot write " + Path("design.toml") + ": Permission denied");
+  EXPECT_EQ(ReadWhole(path), "T = 31\n");
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"design.toml"});
 }
 
 }  // namespace

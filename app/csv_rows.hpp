@@ -1,0 +1,33 @@
+// CSV: one header line, then one row per design. Numbers are in their
+// shortest exact form; a value that is not a finite number is left empty.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/design_row.hpp"
+
+namespace varlock {
+
+class CsvRows {
+ public:
+  explicit CsvRows(const std::optional<LicenceLimit>& limit) : limit_(limit) {}
+
+  // The letters as typed, the eighteen result keys, the three radiated-power
+  // figures, the two warnings (0 or 1), and with a limit its kind, its watts
+  // and the figures at the limit.
+  void AppendHeader(std::string& out) const;
+
+  void Append(std::string& out, const DesignRow& row);
+
+ private:
+  std::optional<LicenceLimit> limit_;
+  // The design values change little from row to row in a sweep: each keeps
+  // its text until it changes.
+  std::array<double, kDesignValueCount> typed_{};
+  std::array<std::string, kDesignValueCount> typed_text_;
+  bool typed_known_ = false;
+};
+
+}  // namespace varlock

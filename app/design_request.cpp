@@ -1,0 +1,196 @@
+#include "app/design_request.hpp"
+
+#include <optional>
+
+#include "store/design_file.hpp"
+#include "store/text_file.hpp"
+#include "text/number_grammar.hpp"
+#include "text/shortest_number.hpp"
+
+namespace varlock {
+
+namespace {
+
+constexpr std::size_t kMostSwept = 2;
+
+bool IsAssignment(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  return equals != std::string_view::npos &&
+         argument.substr(0, equals).find('/') == std::string_view::npos;
+}
+
+std::string LetterList() {
+  std::string list;
+  for (char letter : kDesignLetters) {
+    if (!list.empty()) list += letter == kDesignLetters.back() ? " or " : ", ";
+    list += letter;
+  }
+  return list;
+}
+
+std::string SoilTypes() {
+  return "the soil type S is one of 1, 2, 3, 4 or 5";
+}
+
+// Reads one X=VALUE argument into `values` or `swept`.
+bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values,
+                    std::vector<SweptValue>& swept, std::array<bool, kDesignValueCount>& given,
+                    std::string& error) {
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = std::string_view(argument).substr(0, equals);
+  const std::string_view text = std::string_view(argument).substr(equals + 1);
+  char letter = name.size() == 1 ? name[0] : '\0';
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  const std::size_t index = letter == '\0' ? std::string_view::npos : kDesignLetters.find(letter);
+  if (index == std::string_view::npos) {
+    error = argument + ": " + std::string(name) + " is not a design value; the letters are " +
+            LetterList();
+    return false;
+  }
+  if (given[index]) {
+    error = argument + ": " + letter + " is given twice; give each value once";
+    return false;
+  }
+  given[index] = true;
+
+  if (text.find(':') != std::string_view::npos) {
+    if (!sweep) {
+      error = argument + ": calc evaluates one design; varlock sweep steps a value";
+      return false;
+    }
+    std::string why;
+    const SweepRange range = SweepRange::Parse(text, why);
+    if (range.count() == 0) {
+      error = argument + ": " + why;
+      return false;
+    }
+    if (letter == 'S') {
+      for (std::size_t i = 0; i < range.count(); ++i) {
+        if (!SoilTypeOf(range.ValueAt(i))) {
+          error = argument + ": steps to " + ShortestText(range.ValueAt(i)) + "; " + SoilTypes();
+          return false;
+        }
+      }
+    }
+    swept.push_back({index, range});
+    return true;
+  }
+
+  const ParsedNumber number = ParseNumber(text);
+  if (number.status == NumberStatus::TooLarge) {
+    error = argument + ": \"" + std::string(text) + "\" is too large a number";
+    return false;
+  }
+  if (number.status != NumberStatus::Valid) {
+    error = argument + ": \"" + std::string(text) + "\" is not a number such as 137, 0.5 or 1e3" +
+            (sweep ? ", nor a sweep FROM:TO:STEP or FROM:TO:*FACTOR" : "");
+    return false;
+  }
+  if (letter == 'S' && !SoilTypeOf(number.value)) {
+    error = argument + ": " + SoilTypes();
+    return false;
+  }
+  values[index] = number.value;
+  return true;
+}
+
+bool ReadFile(const std::string& path, TypedValues& values, std::string& error) {
+  std::string text;
+  switch (ReadTextFile(path, text, error)) {
+    case FileRead::Missing:
+      error = path + ": no such design file";
+      return false;
+    case FileRead::Refused:
+      return false;
+    case FileRead::Read:
+      break;
+  }
+  const DesignFileReading reading = ReadDesignText(text);
+  if (!reading.error.empty()) {
+    error = path + ": " + reading.error;
+    return false;
+  }
+  values = reading.values;
+  return true;
+}
+
+std::string Names(const std::vector<SweptValue>& swept) {
+  std::string names;
+  for (const SweptValue& value : swept) {
+    if (!names.empty()) names += ", ";
+    names += kDesignLetters[value.index];
+  }
+  return names;
+}
+
+}  // namespace
+
+bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
+                       DesignRequest& request, std::string& error) {
+  request = {};
+  TypedValues assigned;
+  std::array<bool, kDesignValueCount> given{};
+  std::optional<std::string> path;
+  for (const std::string& argument : arguments) {
+    if (IsAssignment(argument)) {
+      if (!ReadAssignment(argument, sweep, assigned, request.swept, given, error)) return false;
+    } else if (path) {
+      error = argument + ": a second design file after " + *path + "; give one FILE";
+      return false;
+    } else {
+      path = argument;
+    }
+  }
+  if (request.swept.size() > kMostSwept) {
+    error = std::to_string(request.swept.size()) + " swept values (" + Names(request.swept) +
+            "); a sweep steps one or two";
+    return false;
+  }
+  std::string grid;
+  bool too_many = false;
+  for (const SweptValue& value : request.swept) {
+    too_many = too_many || value.range.count() > kMostDesigns / request.design_count;
+    if (!too_many) request.design_count *= value.range.count();
+    grid += (grid.empty() ? "" : " x ") + std::to_string(value.range.count());
+  }
+  if (too_many) {
+    error = Names(request.swept) + ": a grid of " + grid + " designs; a sweep makes at most " +
+            std::to_string(kMostDesigns);
+    return false;
+  }
+  if (sweep && request.swept.empty()) {
+    error = "nothing to sweep; step a value with X=FROM:TO:STEP or X=FROM:TO:*FACTOR";
+    return false;
+  }
+
+  TypedValues values;
+  if (path && !ReadFile(*path, values, error)) return false;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (assigned[i]) values[i] = assigned[i];
+  }
+  for (const SweptValue& value : request.swept) values[value.index] = value.range.from();
+  const std::string missing = MissingLetters(values);
+  if (!missing.empty()) {
+    std::string named;
+    for (char letter : missing) {
+      if (!named.empty()) named += ", ";
+      named += letter;
+    }
+    error = "no value for " + named + "; give " + (missing.size() == 1 ? "it" : "them") +
+            " as X=VALUE or in a design FILE";
+    return false;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) request.base[i] = *values[i];
+  return true;
+}
+
+void TypedDesignAt(const DesignRequest& request, std::size_t number, TypedDesign& typed) {
+  typed = request.base;
+  for (std::size_t k = request.swept.size(); k-- > 0;) {
+    const SweepRange& range = request.swept[k].range;
+    typed[request.swept[k].index] = range.ValueAt(number % range.count());
+    number /= range.count();
+  }
+}
+
+}  // namespace varlock

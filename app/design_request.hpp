@@ -1,0 +1,34 @@
+// The designs that the arguments of calc and sweep ask for: a design file,
+// then X=VALUE arguments over it, and up to two swept values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/design_row.hpp"
+#include "app/sweep_range.hpp"
+
+namespace varlock {
+
+struct SweptValue {
+  std::size_t index;  // in kDesignValues
+  SweepRange range;
+};
+
+struct DesignRequest {
+  TypedDesign base{};             // every value; a swept one holds its FROM
+  std::vector<SweptValue> swept;  // in the order given, at most two
+  std::size_t design_count = 1;   // the full grid; the first swept value varies slowest
+};
+
+// Reads [FILE] [X=VALUE ...], with X=FROM:TO:STEP or X=FROM:TO:*FACTOR when
+// `sweep`. An argument is X=VALUE when it holds "=" and no "/" before it;
+// any other is the design file. On failure `error` names the culprit and
+// what would be accepted.
+bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
+                       DesignRequest& request, std::string& error);
+
+// The typed values of design `number` of the grid.
+void TypedDesignAt(const DesignRequest& request, std::size_t number, TypedDesign& typed);
+
+}  // namespace varlock

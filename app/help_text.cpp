@@ -1,0 +1,115 @@
+#include "app/help_text.hpp"
+
+#include "app/sweep.hpp"
+#include "model/design_values.hpp"
+#include "model/radiated_power.hpp"
+#include "text/shortest_number.hpp"
+
+namespace varlock {
+
+namespace {
+
+constexpr std::string_view kCalcUsage =
+    "varlock calc [FILE] [X=VALUE ...] [--format text|csv|json]\n"
+    "             [--limit WATTS --limit-kind emrp|erp|eirp]\n";
+constexpr std::string_view kSweepUsage =
+    "varlock sweep [FILE] [X=VALUE ...] X=FROM:TO:STEP [Y=FROM:TO:STEP]\n"
+    "              [--format csv|json] [--plot OUT.svg --y NAME[,NAME...]]\n";
+
+constexpr std::size_t kLineLength = 79;
+constexpr std::string_view kOptionIndent = "                 ";
+
+// Words separated by ", ", wrapped, each line indented as an option's text.
+std::string WrappedList(std::string_view list) {
+  std::string text(kOptionIndent);
+  std::size_t line_begin = 0;
+  while (!list.empty()) {
+    const std::size_t comma = list.find(", ");
+    const std::string_view word =
+        list.substr(0, comma == std::string_view::npos ? list.size() : comma + 1);
+    if (text.size() - line_begin + word.size() > kLineLength) {
+      while (text.back() == ' ') text.pop_back();
+      text += "\n";
+      line_begin = text.size();
+      text += kOptionIndent;
+    }
+    text += word;
+    if (comma == std::string_view::npos) break;
+    text += ' ';
+    list.remove_prefix(comma + 2);
+  }
+  return text + "\n";
+}
+
+std::string DesignValueList() {
+  std::string text =
+      "The design values, by letter (either case), typed as on the screen; a value\n"
+      "below its lower limit is raised to it:\n";
+  for (const DesignValue& value : kDesignValues) {
+    std::string line = "  " + std::string(1, value.letter) + "  " + std::string(value.name);
+    if (!value.typed_unit.empty()) line += ", " + std::string(value.typed_unit);
+    if (value.when != LimitTime::None) {
+      line += " (at least " + ShortestText(value.limit) + ")";
+    }
+    text += line + "\n";
+  }
+  return text +
+         "A design FILE holds one \"X = VALUE\" a line, with # comments and blank lines;\n"
+         "X=VALUE arguments override it.\n";
+}
+
+}  // namespace
+
+std::string ProgramHelp() {
+  return "varlock: design calculator for an LF/VLF T antenna over buried radials\n"
+         "\n"
+         "varlock                the interactive program\n"
+         "varlock FILE           the interactive program on a design file, saved on Q\n" +
+         std::string(kCalcUsage) + std::string(kSweepUsage) +
+         "varlock --help | --version\n"
+         "\n"
+         "calc evaluates one design; sweep steps one or two values and writes a row per\n"
+         "design, and a chart. `varlock calc --help` and `varlock sweep --help` tell more,\n"
+         "the manual page varlock(1) everything.\n";
+}
+
+std::string CalcHelp() {
+  std::string kinds;
+  for (const RadiatedFigure& figure : kRadiatedFigures) {
+    kinds += std::string(kOptionIndent) + std::string(figure.kind) + ": " +
+             std::string(figure.name) + "\n";
+  }
+  return std::string(kCalcUsage) +
+         "\n"
+         "Evaluates one design and writes its results.\n"
+         "\n"
+         "  --format F     text (the default): a readable report; csv: a header and one\n"
+         "                 row; json: one object\n"
+         "  --limit WATTS  also the transmitter power at which the radiated power, as\n"
+         "                 --limit-kind states it, reaches WATTS, with the antenna current\n"
+         "                 and coil voltage at that power:\n" +
+         kinds +
+         "  -h, --help     this help\n"
+         "\n" +
+         DesignValueList();
+}
+
+std::string SweepHelp() {
+  return std::string(kSweepUsage) +
+         "\n"
+         "Evaluates a design for every step of one or two values and writes one row per\n"
+         "design, the first swept value varying slowest. FROM:TO:STEP steps linearly,\n"
+         "FROM:TO:*FACTOR multiplies by FACTOR; both include TO when it falls on a step.\n"
+         "\n"
+         "  --format F     csv (the default): a header and one row per design;\n"
+         "                 json: one object per line\n"
+         "  --plot OUT.svg a chart of the results named by --y against the (first) swept\n"
+         "                 value; alone, without --format, it is all that is written\n"
+         "  --y NAMES      the results of the chart, separated by commas:\n" +
+         WrappedList(PlottableKeys()) +
+         "  -h, --help     this help\n"
+         "\n" +
+         DesignValueList();
+}
+
+}  // namespace varlock

@@ -1,0 +1,79 @@
+#include "app/json_rows.hpp"
+
+#include <cmath>
+
+namespace varlock {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A whole number is written as one ("137", not "137.0"), up to the largest
+// that a double holds exactly.
+constexpr double kLargestExactWhole = 9007199254740992.0;  // 2^53
+
+void SetNumber(Json& slot, double value) {
+  if (!std::isfinite(value)) {
+    slot = nullptr;
+  } else if (value == std::trunc(value) && std::fabs(value) <= kLargestExactWhole &&
+             !(value == 0 && std::signbit(value))) {
+    slot = static_cast<std::int64_t>(value);
+  } else {
+    slot = value;
+  }
+}
+
+}  // namespace
+
+JsonRows::JsonRows(const std::optional<LicenceLimit>& limit) {
+  Json& design = object_["design"] = Json::object();
+  for (const DesignValue& value : kDesignValues) design[std::string(1, value.letter)] = nullptr;
+  Json& results = object_["results"] = Json::object();
+  for (const ShownResult& result : kShownResults) results[std::string(result.key)] = nullptr;
+  Json& warnings = object_["warnings"] = Json::object();
+  warnings["wire"] = false;
+  warnings["results_invalid"] = false;
+  for (const RadiatedFigure& figure : kRadiatedFigures) object_[std::string(figure.key)] = nullptr;
+  if (limit) {
+    Json& at_limit = object_["limit"] = Json::object();
+    at_limit["kind"] = limit->figure->kind;
+    SetNumber(at_limit["limit_W"], limit->watts);
+    at_limit[std::string(kTransmitterPowerKey)] = nullptr;
+    for (std::size_t index : kShownAtLimit) {
+      at_limit[std::string(kShownResults[index].key)] = nullptr;
+    }
+  }
+
+  // The object is complete: from here its slots stay where they are.
+  for (auto& [key, value] : object_["design"].items()) numbers_.push_back(&value);
+  for (auto& [key, value] : object_["results"].items()) numbers_.push_back(&value);
+  for (const RadiatedFigure& figure : kRadiatedFigures) {
+    numbers_.push_back(&object_[std::string(figure.key)]);
+  }
+  if (limit) {
+    Json& at_limit = object_["limit"];
+    numbers_.push_back(&at_limit[std::string(kTransmitterPowerKey)]);
+    for (std::size_t index : kShownAtLimit) {
+      numbers_.push_back(&at_limit[std::string(kShownResults[index].key)]);
+    }
+  }
+  wire_ = &object_["warnings"]["wire"];
+  invalid_ = &object_["warnings"]["results_invalid"];
+}
+
+void JsonRows::Append(std::string& out, const DesignRow& row, int indent) {
+  std::size_t slot = 0;
+  for (double value : row.typed) SetNumber(*numbers_[slot++], value);
+  for (double value : row.shown) SetNumber(*numbers_[slot++], value);
+  for (double value : row.radiated) SetNumber(*numbers_[slot++], value);
+  if (row.limit) {
+    SetNumber(*numbers_[slot++], row.limit->transmitter_power);
+    for (double value : row.limit->shown) SetNumber(*numbers_[slot++], value);
+  }
+  *wire_ = row.wire_warning;
+  *invalid_ = row.results_invalid;
+  out += object_.dump(indent);
+  out += '\n';
+}
+
+}  // namespace varlock

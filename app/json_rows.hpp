@@ -1,0 +1,32 @@
+// JSON: one object per design, with "design" (the values as typed),
+// "results" (the eighteen by their keys), "warnings" ("wire" and
+// "results_invalid"), the three radiated-power figures and, with a limit,
+// "limit". A value that is not a finite number is null.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/design_row.hpp"
+
+namespace varlock {
+
+// The object is built once and only its values change from row to row.
+class JsonRows {
+ public:
+  explicit JsonRows(const std::optional<LicenceLimit>& limit);
+
+  // The object of `row`, on one line when `indent` is negative, else
+  // indented by that many blanks; with a line end.
+  void Append(std::string& out, const DesignRow& row, int indent);
+
+ private:
+  nlohmann::ordered_json object_;
+  std::vector<nlohmann::ordered_json*> numbers_;  // in the order that Append fills them
+  nlohmann::ordered_json* wire_ = nullptr;
+  nlohmann::ordered_json* invalid_ = nullptr;
+};
+
+}  // namespace varlock

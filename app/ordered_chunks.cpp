@@ -1,0 +1,128 @@
+#include "app/ordered_chunks.hpp"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace varlock {
+
+namespace {
+
+constexpr std::size_t kChunksAheadPerWorker = 2;
+
+// A cache line each: a worker lengthens its chunk's text with every number,
+// and slots that shared a line would slow each other's workers down.
+struct alignas(64) Slot {
+  std::string text;
+  bool ready = false;
+};
+
+}  // namespace
+
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return std::max(1, CPU_COUNT(&set));
+}
+
+bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
+                    const std::function<void(std::size_t, std::size_t, std::string&)>& produce,
+                    const std::function<bool(const std::string&)>& consume) {
+  const std::size_t chunks = (rows + chunk_rows - 1) / chunk_rows;
+  const auto rows_of = [&](std::size_t chunk) {
+    return std::pair{chunk * chunk_rows, std::min(rows, (chunk + 1) * chunk_rows)};
+  };
+  if (workers <= 1 || chunks <= 1) {
+    std::string text;
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      text.clear();
+      const auto [begin, end] = rows_of(chunk);
+      produce(begin, end, text);
+      if (!consume(text)) return false;
+    }
+    return true;
+  }
+
+  const std::size_t window = kChunksAheadPerWorker * static_cast<std::size_t>(workers);
+  std::vector<Slot> slots(window);
+  std::mutex mutex;
+  std::condition_variable claimable;  // a worker may take the next chunk
+  std::condition_variable finished;   // a chunk is ready, or the work stopped
+  std::size_t next_claim = 0;
+  std::size_t next_consume = 0;
+  bool stop = false;
+  std::exception_ptr failure;
+
+  const auto work = [&] {
+    for (;;) {
+      std::size_t chunk;
+      {
+        std::unique_lock lock(mutex);
+        claimable.wait(lock, [&] {
+          return stop || next_claim >= chunks || next_claim < next_consume + window;
+        });
+        if (stop || next_claim >= chunks) return;
+        chunk = next_claim++;
+      }
+      Slot& slot = slots[chunk % window];
+      try {
+        slot.text.clear();
+        const auto [begin, end] = rows_of(chunk);
+        produce(begin, end, slot.text);
+      } catch (...) {
+        std::lock_guard lock(mutex);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+        claimable.notify_all();
+        finished.notify_all();
+        return;
+      }
+      std::lock_guard lock(mutex);
+      slot.ready = true;
+      finished.notify_all();
+    }
+  };
+
+  std::vector<std::thread> threads;
+  const std::size_t thread_count = std::min<std::size_t>(static_cast<std::size_t>(workers), chunks);
+  for (std::size_t i = 0; i < thread_count; ++i) threads.emplace_back(work);
+
+  bool completed = true;
+  try {
+    for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
+      Slot& slot = slots[chunk % window];
+      {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return stop || slot.ready; });
+        if (stop) break;
+      }
+      if (!consume(slot.text)) {
+        completed = false;
+        break;
+      }
+      std::lock_guard lock(mutex);
+      slot.ready = false;
+      ++next_consume;
+      claimable.notify_all();
+    }
+  } catch (...) {
+    std::lock_guard lock(mutex);
+    if (!failure) failure = std::current_exception();
+  }
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+    claimable.notify_all();
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
+  return completed;
+}
+
+}  // namespace varlock

@@ -1,0 +1,36 @@
+// The rows of a sweep, streamed in order while several cores evaluate and
+// format them, and its chart.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/design_request.hpp"
+#include "app/output.hpp"
+
+namespace varlock {
+
+enum class RowFormat { Csv, Json };
+
+// A result that a chart can show: one of the eighteen, or a radiated-power
+// figure; by its place, the eighteen first.
+inline constexpr std::size_t kPlottableCount = kShownResultCount + kRadiatedFigures.size();
+
+std::optional<std::size_t> FindPlottable(std::string_view key);
+std::string PlottableKeys();  // "coil_inductance_uH, ..., eirp_W"
+
+struct ChartRequest {
+  std::string path;
+  std::vector<std::size_t> results;  // plottable places, each once
+};
+
+// Writes every design of `request` to `out` in `format` (none: only the
+// chart), then the chart, atomically. Returns the exit status: 0, or 1 when
+// the output or the chart could not be written, with `error` saying why.
+int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
+             const std::optional<ChartRequest>& chart, int workers, Output& out,
+             std::string& error);
+
+}  // namespace varlock

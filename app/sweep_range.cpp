@@ -1,0 +1,210 @@
+#include "app/sweep_range.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "text/fixed_point.hpp"
+#include "text/number_grammar.hpp"
+#include "text/shortest_number.hpp"
+
+namespace varlock {
+
+namespace {
+
+// A number as significand times a power of ten, as it was written.
+struct Decimal {
+  std::int64_t units;
+  int exponent;
+};
+
+constexpr int kMostDecimalDigits = 18;
+
+// The decimal of a run that the number grammar accepted, when its digits fit.
+std::optional<Decimal> DecimalOf(std::string_view run) {
+  std::size_t i = 0;
+  const bool negative = run[i] == '-';
+  if (run[i] == '+' || run[i] == '-') ++i;
+  std::int64_t units = 0;
+  int digits = 0;
+  int exponent = 0;
+  bool after_point = false;
+  for (; i < run.size() && run[i] != 'e' && run[i] != 'E'; ++i) {
+    if (run[i] == '.') {
+      after_point = true;
+      continue;
+    }
+    if (after_point) --exponent;
+    if (units == 0 && run[i] == '0') continue;
+    if (++digits > kMostDecimalDigits) return std::nullopt;
+    units = units * 10 + (run[i] - '0');
+  }
+  if (i < run.size()) {
+    int written = 0;
+    const auto [end, error] =
+        std::from_chars(run.data() + i + 1 + (run[i + 1] == '+'), run.data() + run.size(), written);
+    if (error != std::errc() || end != run.data() + run.size()) return std::nullopt;
+    if (written > 300 || written < -300) return std::nullopt;
+    exponent += written;
+  }
+  return Decimal{negative ? -units : units, exponent};
+}
+
+// `units` times 10^shift, when it fits.
+std::optional<std::int64_t> Scaled(std::int64_t units, int shift) {
+  for (; shift > 0; --shift) {
+    if (__builtin_mul_overflow(units, 10, &units)) return std::nullopt;
+  }
+  return units;
+}
+
+double RoundedToSignificant(double value, int digits) {
+  char buffer[40];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  double rounded = value;
+  std::from_chars(buffer, written.ptr, rounded);
+  return rounded;
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// Steps from FROM to TO within the allowance of rounding, counting FROM.
+std::size_t StepsIncluding(double quotient) {
+  return static_cast<std::size_t>(std::floor(quotient + 1e-9 * std::max(1.0, quotient))) + 1;
+}
+
+std::string TooMany(double count) {
+  const std::string most = std::to_string(kMostDesigns);
+  if (!std::isfinite(count)) return "makes more designs than " + most + ", the most of a sweep";
+  // Whole numbers up to where a double still counts in ones.
+  const std::string counted =
+      count < 1e15 ? FormatFixed(std::floor(count), 0, 0) : ShortestText(count);
+  return "makes " + counted + " designs; a sweep makes at most " + most;
+}
+
+}  // namespace
+
+SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
+  const std::string_view form = "a sweep is FROM:TO:STEP or FROM:TO:*FACTOR";
+  std::vector<std::string_view> parts;
+  for (std::size_t begin = 0;;) {
+    const std::size_t colon = text.find(':', begin);
+    parts.push_back(text.substr(begin, colon - begin));
+    if (colon == std::string_view::npos) break;
+    begin = colon + 1;
+  }
+  if (parts.size() != 3) {
+    error = form;
+    return {};
+  }
+  SweepRange range;
+  const bool geometric = parts[2].starts_with('*');
+  if (geometric) parts[2].remove_prefix(1);
+  double numbers[3];
+  for (int i = 0; i < 3; ++i) {
+    const ParsedNumber parsed = ParseNumber(parts[i]);
+    if (parsed.status == NumberStatus::TooLarge) {
+      error = Quoted(parts[i]) + " is too large a number";
+      return {};
+    }
+    if (parsed.status != NumberStatus::Valid) {
+      error = Quoted(parts[i]) + " is not a number such as 137, 0.5 or 1e3; " + std::string(form);
+      return {};
+    }
+    numbers[i] = parsed.value;
+  }
+  range.from_ = numbers[0];
+  range.to_ = numbers[1];
+
+  if (geometric) {
+    range.factor_ = numbers[2];
+    if (!(range.factor_ > 1)) {
+      error = "a factor of " + std::string(parts[2]) +
+              " never grows; a geometric sweep multiplies by a factor above 1, such as *2 or *1.1";
+      return {};
+    }
+    if (!(range.from_ > 0)) {
+      error = "a geometric sweep starts from a value above 0, not " + std::string(parts[0]);
+      return {};
+    }
+    if (range.to_ < range.from_) {
+      error = "a factor of " + std::string(parts[2]) + " moves away from " + std::string(parts[1]) +
+              "; a geometric sweep rises from FROM up to TO";
+      return {};
+    }
+    const double quotient = std::log(range.to_ / range.from_) / std::log(range.factor_);
+    if (!(quotient < kMostDesigns)) {
+      error = TooMany(quotient + 1);
+      return {};
+    }
+    range.count_ = StepsIncluding(quotient);
+    const double last = range.from_ * std::pow(range.factor_, range.count_ - 1.0);
+    range.last_is_to_ = std::fabs(last - range.to_) <= 1e-9 * range.to_;
+    return range;
+  }
+
+  range.step_ = numbers[2];
+  if (range.step_ == 0) {
+    error = "a step of 0 never reaches TO; give a step such as 1 or 0.5";
+    return {};
+  }
+  if ((range.to_ - range.from_) * range.step_ < 0) {
+    error = "a step of " + std::string(parts[2]) + " moves away from " + std::string(parts[1]) +
+            "; from " + std::string(parts[0]) + " the step is " +
+            (range.step_ < 0 ? "positive" : "negative");
+    return {};
+  }
+  const double quotient = (range.to_ - range.from_) / range.step_;
+  if (!(quotient < kMostDesigns)) {
+    error = TooMany(quotient + 1);
+    return {};
+  }
+
+  const std::optional<Decimal> from = DecimalOf(parts[0]);
+  const std::optional<Decimal> to = DecimalOf(parts[1]);
+  const std::optional<Decimal> step = DecimalOf(parts[2]);
+  if (from && to && step) {
+    const int exponent = std::min({from->exponent, to->exponent, step->exponent});
+    const auto from_units = Scaled(from->units, from->exponent - exponent);
+    const auto to_units = Scaled(to->units, to->exponent - exponent);
+    const auto step_units = Scaled(step->units, step->exponent - exponent);
+    std::int64_t span = 0;
+    if (from_units && to_units && step_units &&
+        !__builtin_sub_overflow(*to_units, *from_units, &span)) {
+      range.decimal_ = true;
+      range.from_units_ = *from_units;
+      range.step_units_ = *step_units;
+      range.exponent_ = exponent;
+      range.count_ = static_cast<std::size_t>(span / *step_units) + 1;
+      range.last_is_to_ = span % *step_units == 0;
+      return range;
+    }
+  }
+  range.count_ = StepsIncluding(quotient);
+  const double last = range.from_ + range.step_ * (range.count_ - 1.0);
+  range.last_is_to_ = std::fabs(last - range.to_) <= 1e-9 * std::fabs(range.step_);
+  return range;
+}
+
+double SweepRange::ValueAt(std::size_t i) const {
+  if (i == 0) return from_;
+  if (i + 1 == count_ && last_is_to_) return to_;
+  if (decimal_) {
+    // Within the span of FROM and TO, so it cannot overflow.
+    const std::int64_t units = from_units_ + static_cast<std::int64_t>(i) * step_units_;
+    const std::string text = std::to_string(units) + "e" + std::to_string(exponent_);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  }
+  if (geometric())
+    return RoundedToSignificant(from_ * std::pow(factor_, static_cast<double>(i)), 15);
+  return from_ + step_ * static_cast<double>(i);
+}
+
+}  // namespace varlock

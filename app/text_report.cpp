@@ -1,0 +1,122 @@
+#include "app/text_report.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "results/results_panel.hpp"
+#include "text/fixed_point.hpp"
+#include "text/shortest_number.hpp"
+
+namespace varlock {
+
+namespace {
+
+// Powers radiated are small beside the transmitter power: to the milliwatt.
+constexpr int kRadiatedDecimals = 3;
+constexpr int kTransmitterPowerDecimals = 1;
+
+struct Line {
+  std::string name;
+  std::string value;
+  std::string unit;
+  std::string note;
+};
+
+struct Section {
+  std::string title;
+  std::vector<Line> lines;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+Section DesignSection(const DesignRow& row) {
+  Section section{"Design, as evaluated", {}};
+  for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
+    const DesignValue& value = kDesignValues[i];
+    Line line{std::string(1, value.letter) + "  " + std::string(value.name),
+              ShortestText(TypedValue(row.design, value)), std::string(value.typed_unit), ""};
+    if (value.field != nullptr && RaisedToLimit(value, row.typed[i]) != row.typed[i]) {
+      line.note = "raised to its lower limit from " + ShortestText(row.typed[i]);
+    }
+    section.lines.push_back(line);
+  }
+  return section;
+}
+
+Section ResultsSection(const DesignRow& row) {
+  Section section{"Results", {}};
+  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
+    const ShownResult& result = kShownResults[i];
+    section.lines.push_back({std::string(result.name),
+                             FormatFixed(row.shown[i], 0, result.decimals),
+                             std::string(result.unit), ""});
+  }
+  return section;
+}
+
+Section RadiatedSection(const DesignRow& row) {
+  Section section{"Radiated power, by the factors of a short vertical over ground", {}};
+  for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
+    section.lines.push_back({std::string(kRadiatedFigures[i].name),
+                             FormatFixed(row.radiated[i], 0, kRadiatedDecimals), "W", ""});
+  }
+  return section;
+}
+
+Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
+  std::string kind(limit.figure->kind);
+  for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind, {}};
+  section.lines.push_back({"transmitter power",
+                           FormatFixed(row.limit->transmitter_power, 0, kTransmitterPowerDecimals),
+                           "W", ""});
+  for (std::size_t i = 0; i < kShownAtLimit.size(); ++i) {
+    const ShownResult& result = kShownResults[kShownAtLimit[i]];
+    section.lines.push_back({std::string(result.name),
+                             FormatFixed(row.limit->shown[i], 0, result.decimals),
+                             std::string(result.unit), ""});
+  }
+  return section;
+}
+
+}  // namespace
+
+std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& limit) {
+  std::vector<Section> sections{DesignSection(row), ResultsSection(row), RadiatedSection(row)};
+  if (limit && row.limit) sections.push_back(LimitSection(row, *limit));
+
+  std::size_t name_width = 0;
+  std::size_t value_width = 0;
+  std::size_t unit_width = 0;
+  for (const Section& section : sections) {
+    for (const Line& line : section.lines) {
+      name_width = std::max(name_width, line.name.size());
+      value_width = std::max(value_width, line.value.size());
+      unit_width = std::max(unit_width, line.unit.size());
+    }
+  }
+  std::string out;
+  for (const Section& section : sections) {
+    out += section.title + "\n";
+    for (const Line& line : section.lines) {
+      std::string text = "  " + line.name + std::string(name_width - line.name.size() + 2, ' ') +
+                         std::string(value_width - line.value.size(), ' ') + line.value;
+      if (!line.unit.empty() || !line.note.empty()) text += " " + line.unit;
+      if (!line.note.empty())
+        text += std::string(unit_width - line.unit.size() + 2, ' ') + line.note;
+      out += text + "\n";
+    }
+    out += "\n";
+  }
+  out += "Warnings\n";
+  if (!row.wire_warning && !row.results_invalid) out += "  none\n";
+  if (row.results_invalid) out += "  " + std::string(Trimmed(kInvalidWarning)) + "\n";
+  if (row.wire_warning) out += "  " + std::string(Trimmed(kWireWarning)) + "\n";
+  return out;
+}
+
+}  // namespace varlock

@@ -1,0 +1,16 @@
+// The readable report of one design: the design as evaluated (a value raised
+// to its lower limit is marked), the results with the screen's digits and
+// units, the radiated-power figures, the figures at a licence limit, and the
+// warnings in words. A value that is not a finite number is a dash.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/design_row.hpp"
+
+namespace varlock {
+
+std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& limit);
+
+}  // namespace varlock

@@ -1,0 +1,587 @@
+#include "app/command_line.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/design_row.hpp"
+#include "model/evaluate_design.hpp"
+#include "store/design_file.hpp"
+#include "support/scratch_folder.hpp"
+#include "text/number_grammar.hpp"
+
+namespace varlock {
+namespace {
+
+using testing::ScratchFolder;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string error;
+};
+
+Outcome Varlock(const std::vector<std::string>& arguments, int workers = 1) {
+  StringOutput out;
+  std::string error;
+  const int status = RunCommandLine(arguments, workers, out, error);
+  return {status, out.text(), error};
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::stringstream stream(text);
+  for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+  if (!text.empty() && text.back() == separator) parts.push_back("");
+  return parts;
+}
+
+double Number(const std::string& text) {
+  const ParsedNumber parsed = ParseNumber(text);
+  EXPECT_EQ(parsed.status, NumberStatus::Valid) << text;
+  return parsed.value;
+}
+
+// The two worked designs and the second one beyond resonance: the values as
+// typed and the digits that the screen shows, in the order of kShownResults.
+struct WorkedDesign {
+  const char* what;
+  std::vector<std::string> typed;
+  std::vector<const char*> screen;
+  bool wire_warning;
+  bool results_invalid;
+};
+
+void PrintTo(const WorkedDesign& c, std::ostream* os) {
+  *os << c.what;
+}
+
+const std::vector<std::string> kWorked{"T=31",  "H=10",  "V=10.4", "J=2",  "U=25",
+                                       "N=30",  "L=30",  "D=2",    "B=50", "S=3",
+                                       "C=300", "W=200", "F=137",  "P=100"};
+const std::vector<std::string> kSecond{"T=40", "H=12", "V=12", "J=2",   "U=100", "N=20",  "L=20",
+                                       "D=2",  "B=50", "S=3",  "C=300", "W=150", "F=136", "P=100"};
+
+std::vector<std::string> With(std::vector<std::string> typed, const std::string& value) {
+  for (std::string& entry : typed) {
+    if (entry[0] == value[0]) entry = value;
+  }
+  return typed;
+}
+
+const std::vector<WorkedDesign> kWorkedDesigns{
+    {"worked design",
+     kWorked,
+     {"5376", "230", "0.9", "144.9", "583", "3.1", "251", "91", "1.5", "0.023", "0.2", "84.4",
+      "15.4", "0.0", "1.4", "9.1", "1.6", "41.9"},
+     false,
+     false},
+    {"second design",
+     kSecond,
+     {"4375", "268", "0.8", "126.9", "451", "3.9", "313", "89", "1.5", "0.033", "0.3", "80.3",
+      "19.4", "0.1", "1.5", "8.1", "2.0", "32.4"},
+     false,
+     false},
+    {"second design at 3000 kHz, beyond resonance",
+     With(kSecond, "F=3000"),
+     {"0", "0", "518.9", "0.9", "-386286", "0.5", "-211", "14", "206.9", "17.944", "1.0", "69.4",
+      "0.0", "29.6", "1.3", "-0.5", "9.7", "32.4"},
+     true,
+     true},
+};
+
+// The model's own figures for typed values.
+DesignRow ModelRow(const std::vector<std::string>& typed) {
+  TypedDesign values{};
+  for (const std::string& entry : typed) {
+    values[kDesignLetters.find(entry[0])] = Number(entry.substr(2));
+  }
+  DesignRow row;
+  EvaluateRow(values, std::nullopt, row);
+  return row;
+}
+
+std::vector<std::string> Calc(const std::vector<std::string>& typed,
+                              std::vector<std::string> options) {
+  std::vector<std::string> arguments{"calc"};
+  arguments.insert(arguments.end(), typed.begin(), typed.end());
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  return arguments;
+}
+
+class WorkedDesignThroughCalc : public ::testing::TestWithParam<WorkedDesign> {};
+
+TEST_P(WorkedDesignThroughCalc, TextShowsTheScreensDigits) {
+  const WorkedDesign& c = GetParam();
+  const Outcome run = Varlock(Calc(c.typed, {}));
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_EQ(run.error, "");
+  const std::vector<std::string> lines = Split(run.out, '\n');
+  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
+    const ShownResult& result = kShownResults[i];
+    const std::string label = "  " + std::string(result.name) + " ";
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
+      return text.starts_with(label);
+    });
+    ASSERT_NE(line, lines.end()) << result.name;
+    std::string shown = std::string(c.screen[i]) + (result.unit.empty() ? "" : " ");
+    shown += result.unit;
+    EXPECT_THAT(*line, ::testing::EndsWith(" " + shown)) << result.name;
+  }
+  const auto warnings = std::find(lines.begin(), lines.end(), "Warnings");
+  ASSERT_NE(warnings, lines.end());
+  std::vector<std::string> expected;
+  if (c.results_invalid)
+    expected.push_back("  RESULTS INVALID. Reduce antenna size or reduce frequency.");
+  if (c.wire_warning) {
+    expected.push_back("  Check size of wire on coil. If too large, reduce size of coil former.");
+  }
+  if (expected.empty()) expected.push_back("  none");
+  expected.push_back("");
+  EXPECT_EQ(std::vector<std::string>(warnings + 1, lines.end()), expected);
+}
+
+TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
+  const WorkedDesign& c = GetParam();
+  const Outcome run = Varlock(Calc(c.typed, {"--format", "csv"}));
+  ASSERT_EQ(run.status, 0) << run.error;
+  const std::vector<std::string> lines = Split(run.out, '\n');
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2], "");
+  const std::vector<std::string> header = Split(lines[0], ',');
+  const std::vector<std::string> row = Split(lines[1], ',');
+  ASSERT_EQ(header.size(), 14u + 18 + 3 + 2);
+  ASSERT_EQ(row.size(), header.size());
+
+  const DesignRow model = ModelRow(c.typed);
+  for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
+    EXPECT_EQ(header[i], std::string(1, kDesignLetters[i]));
+    EXPECT_EQ(header[i] + "=" + row[i], c.typed[i]);
+  }
+  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
+    EXPECT_EQ(header[14 + i], kShownResults[i].key);
+    EXPECT_EQ(Number(row[14 + i]), model.shown[i]) << kShownResults[i].key;
+  }
+  EXPECT_EQ(
+      std::vector<std::string>(header.begin() + 32, header.end()),
+      (std::vector<std::string>{"emrp_W", "erp_W", "eirp_W", "wire_warning", "results_invalid"}));
+  const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
+  EXPECT_EQ(Number(row[32]), radiated);
+  EXPECT_EQ(Number(row[33]), 3 / 1.64 * radiated);
+  EXPECT_EQ(Number(row[34]), 3 * radiated);
+  EXPECT_EQ(row[35], c.wire_warning ? "1" : "0");
+  EXPECT_EQ(row[36], c.results_invalid ? "1" : "0");
+}
+
+TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
+  const WorkedDesign& c = GetParam();
+  const Outcome run = Varlock(Calc(c.typed, {"--format", "json"}));
+  ASSERT_EQ(run.status, 0) << run.error;
+  const nlohmann::ordered_json object = nlohmann::ordered_json::parse(run.out);
+  const DesignRow model = ModelRow(c.typed);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"design", "results", "warnings", "emrp_W", "erp_W",
+                                            "eirp_W"}));
+  for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
+    EXPECT_EQ(object["design"][std::string(1, kDesignLetters[i])].get<double>(), model.typed[i]);
+  }
+  ASSERT_EQ(object["results"].size(), kShownResults.size());
+  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
+    EXPECT_EQ(object["results"][std::string(kShownResults[i].key)].get<double>(), model.shown[i])
+        << kShownResults[i].key;
+  }
+  EXPECT_EQ(object["warnings"], (nlohmann::ordered_json{{"wire", c.wire_warning},
+                                                        {"results_invalid", c.results_invalid}}));
+  const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
+  EXPECT_EQ(object["emrp_W"].get<double>(), radiated);
+  EXPECT_EQ(object["erp_W"].get<double>(), 3 / 1.64 * radiated);
+  EXPECT_EQ(object["eirp_W"].get<double>(), 3 * radiated);
+}
+
+TEST_P(WorkedDesignThroughCalc, AllFormatsAgreeFromADesignFile) {
+  const WorkedDesign& c = GetParam();
+  ScratchFolder folder;
+  std::string text = "# " + std::string(c.what) + "\n";
+  for (const std::string& entry : c.typed)
+    text += entry.substr(0, 1) + " = " + entry.substr(2) + "\n";
+  const std::string file = folder.Write("design.toml", text);
+  for (const char* format : {"text", "csv", "json"}) {
+    const Outcome from_file = Varlock({"calc", file, "--format", format});
+    EXPECT_EQ(from_file.status, 0) << from_file.error;
+    EXPECT_EQ(from_file.out, Varlock(Calc(c.typed, {"--format", format})).out) << format;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeDesigns, WorkedDesignThroughCalc,
+                         ::testing::ValuesIn(kWorkedDesigns));
+
+// The licence limit: at the transmitter power given, the figure is the limit.
+struct LimitCase {
+  const char* kind;
+  const char* watts;
+  const char* shown;  // in the text's heading
+  double per_radiated_watt;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << c.watts << " W " << c.kind;
+}
+
+std::string ToUpper(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
+class LicenceLimitThroughCalc : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(LicenceLimitThroughCalc, GivesThePowerThatReachesIt) {
+  const LimitCase& c = GetParam();
+  const std::string watts = c.watts;
+  const Outcome run =
+      Varlock(Calc(kWorked, {"--format", "json", "--limit", watts, "--limit-kind", c.kind}));
+  ASSERT_EQ(run.status, 0) << run.error;
+  const nlohmann::json limit = nlohmann::json::parse(run.out)["limit"];
+  EXPECT_EQ(limit["kind"], c.kind);
+  EXPECT_EQ(limit["limit_W"].get<double>(), Number(watts));
+  const double power = limit["transmitter_power_W"].get<double>();
+  const DesignRow at_limit = ModelRow(With(kWorked, "P=" + nlohmann::json(power).dump()));
+  const double radiated = at_limit.shown[ShownResultIndex("power_radiated_W")];
+  EXPECT_NEAR(c.per_radiated_watt * radiated, Number(watts), Number(watts) * 1e-12);
+  EXPECT_EQ(limit["antenna_current_A"].get<double>(),
+            at_limit.shown[ShownResultIndex("antenna_current_A")]);
+  EXPECT_EQ(limit["peak_coil_voltage_kV"].get<double>(),
+            at_limit.shown[ShownResultIndex("peak_coil_voltage_kV")]);
+
+  const Outcome csv =
+      Varlock(Calc(kWorked, {"--format", "csv", "--limit", watts, "--limit-kind", c.kind}));
+  const std::vector<std::string> header = Split(Split(csv.out, '\n')[0], ',');
+  const std::vector<std::string> row = Split(Split(csv.out, '\n')[1], ',');
+  EXPECT_EQ(std::vector<std::string>(header.end() - 5, header.end()),
+            (std::vector<std::string>{"limit_kind", "limit_W", "limit_transmitter_power_W",
+                                      "limit_antenna_current_A", "limit_peak_coil_voltage_kV"}));
+  EXPECT_EQ(row[row.size() - 5], c.kind);
+  EXPECT_EQ(Number(row[row.size() - 3]), power);
+
+  const Outcome text = Varlock(Calc(kWorked, {"--limit", watts, "--limit-kind", c.kind}));
+  EXPECT_EQ(Varlock(Calc(kWorked, {"--limit", watts, "--limit-kind", ToUpper(c.kind)})).out,
+            text.out);
+  EXPECT_THAT(text.out, ::testing::HasSubstr("\nAt the limit of " + std::string(c.shown) + " W " +
+                                             ToUpper(c.kind) + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeKinds, LicenceLimitThroughCalc,
+                         ::testing::Values(LimitCase{"emrp", "0.5", "0.5", 1},
+                                           LimitCase{"erp", "5", "5", 3 / 1.64},
+                                           LimitCase{"eirp", "1e0", "1", 3}));
+
+TEST(Calc, RaisedValuesAreEvaluatedAtTheirLimitsAndMarked) {
+  const Outcome run = Varlock(Calc(With(With(kWorked, "T=-5"), "N=0.5"), {}));
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  T  [a-z ]+ +0.01 m +raised to its lower "
+                                                "limit from -5\n"));
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  N  [a-z ]+ +1 +raised to its lower limit "
+                                                "from 0.5\n"));
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("\n  H  [a-z ]+ +10 m\n"));
+  // The files hold the values as typed; the model takes them raised.
+  const Outcome csv = Varlock(Calc(With(kWorked, "T=-5"), {"--format", "csv"}));
+  const std::vector<std::string> row = Split(Split(csv.out, '\n')[1], ',');
+  EXPECT_EQ(row[0], "-5");
+  EXPECT_EQ(Number(row[14]), ModelRow(With(kWorked, "T=0.01")).shown[0]);
+}
+
+TEST(Calc, NonFiniteValuesAreADashEmptyOrNull) {
+  // A zero frequency leaves most of the model undefined.
+  const std::vector<std::string> typed = With(kWorked, "F=0");
+  const Outcome text = Varlock(Calc(typed, {}));
+  const Outcome csv = Varlock(Calc(typed, {"--format", "csv"}));
+  const Outcome json = Varlock(Calc(typed, {"--format", "json"}));
+  for (const Outcome* run : {&text, &csv, &json}) {
+    EXPECT_EQ(run->status, 0);
+    EXPECT_THAT(run->out, ::testing::Not(::testing::ContainsRegex("nan|inf|NaN|Inf")));
+  }
+  EXPECT_THAT(text.out, ::testing::ContainsRegex("\n  coil inductance +- uH\n"));
+  EXPECT_THAT(csv.out, ::testing::HasSubstr(",200,0,100,,"));  // W, F, P, then no inductance
+  EXPECT_TRUE(nlohmann::json::parse(json.out)["results"]["coil_inductance_uH"].is_null());
+}
+
+// A sweep is the single evaluations of its designs, row by row, in order.
+TEST(Sweep, RowsAreTheSingleEvaluationsInOrder) {
+  const std::vector<std::string> sweep = {"sweep", "N=1:40:1", "F=130:140:0.5"};
+  std::vector<std::string> arguments = sweep;
+  arguments.insert(arguments.end(), kWorked.begin(), kWorked.end());
+  arguments.erase(std::find(arguments.begin(), arguments.end(), "N=30"));
+  arguments.erase(std::find(arguments.begin(), arguments.end(), "F=137"));
+  const Outcome run = Varlock(arguments, 4);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const std::vector<std::string> lines = Split(run.out, '\n');
+  ASSERT_EQ(lines.size(), 1 + 40 * 21 + 1u);
+  std::size_t line = 1;
+  for (int n = 1; n <= 40; ++n) {
+    for (int half_khz = 260; half_khz <= 280; ++half_khz, ++line) {
+      const std::string f = nlohmann::json(half_khz / 2.0).dump();
+      const Outcome single = Varlock(
+          Calc(With(With(kWorked, "N=" + std::to_string(n)), "F=" + f), {"--format", "csv"}));
+      ASSERT_EQ(lines[0] + "\n" + lines[line] + "\n", single.out) << "N=" << n << " F=" << f;
+    }
+  }
+  for (int workers : {1, 2, 7}) {
+    EXPECT_EQ(Varlock(arguments, workers).out, run.out) << workers << " workers";
+  }
+}
+
+TEST(Sweep, JsonRowsAreTheSingleEvaluations) {
+  std::vector<std::string> arguments = {"sweep", "--format", "json", "S=1:5:1", "B=0.1:100:*4"};
+  for (const std::string& entry : kWorked) {
+    if (entry[0] != 'S' && entry[0] != 'B') arguments.push_back(entry);
+  }
+  const Outcome run = Varlock(arguments, 3);
+  ASSERT_EQ(run.status, 0) << run.error;
+  const std::vector<std::string> lines = Split(run.out, '\n');
+  ASSERT_EQ(lines.size(), 5 * 5 + 1u);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const nlohmann::json row = nlohmann::json::parse(lines[i]);
+    std::vector<std::string> typed;
+    for (const auto& [key, value] : row["design"].items())
+      typed.push_back(key + "=" + value.dump());
+    EXPECT_EQ(row, nlohmann::json::parse(Varlock(Calc(typed, {"--format", "json"})).out));
+    EXPECT_EQ(row["design"]["S"].get<int>(), static_cast<int>(i / 5 + 1));
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const Outcome help = Varlock({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, ::testing::HasSubstr("varlock calc [FILE] [X=VALUE ...]"));
+  EXPECT_THAT(help.out, ::testing::HasSubstr("varlock sweep [FILE] [X=VALUE ...]"));
+  EXPECT_EQ(Varlock({"-h"}).out, help.out);
+  const Outcome calc = Varlock({"calc", "--help", "T=oops"});
+  EXPECT_EQ(calc.status, 0);
+  const Outcome sweep = Varlock({"sweep", "-h"});
+  EXPECT_EQ(sweep.status, 0);
+  for (const DesignValue& value : kDesignValues) {
+    const std::string line = "\n  " + std::string(1, value.letter) + "  " + std::string(value.name);
+    EXPECT_THAT(calc.out, ::testing::HasSubstr(line));
+    EXPECT_THAT(sweep.out, ::testing::HasSubstr(line));
+  }
+  for (const ShownResult& result : kShownResults) {
+    EXPECT_THAT(sweep.out, ::testing::HasSubstr(std::string(result.key)));
+  }
+  for (const std::string& text : {help.out, calc.out, sweep.out}) {
+    for (const std::string& line : Split(text, '\n')) EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_EQ(Varlock({"--version"}).out, "varlock " VARLOCK_VERSION "\n");
+}
+
+// The manual page names every option that the help names, and every key of
+// the files.
+TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
+  const std::string manual = testing::ReadWhole(VARLOCK_MANUAL_PAGE);
+  ASSERT_FALSE(manual.empty());
+  const std::string help =
+      Varlock({"--help"}).out + Varlock({"calc", "--help"}).out + Varlock({"sweep", "--help"}).out;
+  const std::regex option("--[a-z-]+");
+  std::set<std::string> options;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    options.insert(it->str());
+  }
+  EXPECT_GE(options.size(), 7u);
+  const auto in_manual = [&](std::string name) {
+    for (std::size_t at = 0; (at = name.find('-', at)) != std::string::npos; at += 2) {
+      name.replace(at, 1, "\\-");
+    }
+    return manual.find(name) != std::string::npos;
+  };
+  for (const std::string& name : options) EXPECT_TRUE(in_manual(name)) << name;
+  for (const ShownResult& result : kShownResults) {
+    EXPECT_TRUE(in_manual(std::string(result.key))) << result.key;
+  }
+  for (const RadiatedFigure& figure : kRadiatedFigures) {
+    EXPECT_TRUE(in_manual(std::string(figure.key))) << figure.key;
+  }
+}
+
+// Bad input: status 2, one line that names the culprit and what would be
+// accepted, and nothing written anywhere. {dir} is the test's own folder.
+struct BadInput {
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+  for (const std::string& argument : c.arguments) *os << argument << ' ';
+}
+
+class BadInputIsRefused : public ::testing::TestWithParam<BadInput> {};
+
+std::string InFolder(std::string text, const std::string& folder) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
+  return text;
+}
+
+TEST_P(BadInputIsRefused, WithOneLineNamingTheCulprit) {
+  ScratchFolder folder;
+  std::string design;
+  for (const std::string& entry : kWorked) design += entry + "\n";
+  folder.Write("worked.txt", design);
+  folder.Write("twice.txt", "# twice\nT = 31\n\nt = 32\n");
+  folder.Write("binary.txt", std::string("T = 31\0", 7));
+  folder.Write("large.txt", std::string(64 * 1024 + 1, '#'));
+  folder.Write("chart.svg", "old");
+  const std::set<std::string> before = folder.Names();
+
+  std::vector<std::string> arguments;
+  for (const std::string& argument : GetParam().arguments) {
+    arguments.push_back(InFolder(argument, folder.path()));
+  }
+  const Outcome run = Varlock(arguments, 2);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.error, InFolder(GetParam().message, folder.path()));
+  EXPECT_EQ(folder.Names(), before);
+  EXPECT_EQ(testing::ReadWhole(folder / "chart.svg"), "old");
+}
+
+const std::string kLetters = "T, H, V, J, U, N, L, D, B, S, C, W, F or P";
+const std::string kResults =
+    "coil_inductance_uH, coil_turns, coil_wire_diameter_mm, coil_wire_length_m, coil_q, "
+    "tap_turns, antenna_coil_capacitance_pF, antenna_ground_q, bandwidth_kHz, "
+    "radiation_resistance_ohm, power_antenna_W, power_ground_W, power_coil_W, power_radiated_W, "
+    "antenna_current_A, peak_coil_voltage_kV, radial_rf_resistance_ohm, other_ground_loss_ohm, "
+    "emrp_W, erp_W, eirp_W";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, BadInputIsRefused,
+    ::testing::Values(
+        // The command and its options.
+        BadInput{{"--frobnicate"},
+                 "varlock: unknown option --frobnicate; the options are --help and --version, "
+                 "before a command calc or sweep"},
+        BadInput{{"evaluate", "{dir}/worked.txt"},
+                 "varlock: unknown command evaluate; the commands are calc and sweep, and "
+                 "varlock FILE opens one design file"},
+        BadInput{{"calc", "{dir}/worked.txt", "--colour"},
+                 "varlock calc: unknown option --colour; the options of calc are --format, "
+                 "--limit, --limit-kind and --help"},
+        BadInput{{"calc", "{dir}/worked.txt", "--plot", "{dir}/chart.svg"},
+                 "varlock calc: --plot is an option of varlock sweep; the options of calc are "
+                 "--format, --limit, --limit-kind and --help"},
+        BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--limit=1"},
+                 "varlock sweep: --limit is an option of varlock calc; the options of sweep are "
+                 "--format, --plot, --y and --help"},
+        BadInput{{"calc", "{dir}/worked.txt", "--format", "xml"},
+                 "varlock calc: --format xml: the formats of calc are text, csv and json"},
+        BadInput{{"calc", "{dir}/worked.txt", "--format"},
+                 "varlock calc: --format needs a value: text, csv or json (a sweep: csv or json)"},
+        BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--format", "text"},
+                 "varlock sweep: --format text: the formats of sweep are csv and json"},
+        // Design values.
+        BadInput{{"calc", "{dir}/worked.txt", "Q=5"},
+                 "varlock calc: Q=5: Q is not a design value; the letters are " + kLetters},
+        BadInput{{"calc", "{dir}/worked.txt", "TH=5"},
+                 "varlock calc: TH=5: TH is not a design value; the letters are " + kLetters},
+        BadInput{{"calc", "{dir}/worked.txt", "=5"},
+                 "varlock calc: =5:  is not a design value; the letters are " + kLetters},
+        BadInput{{"calc", "{dir}/worked.txt", "t=abc"},
+                 "varlock calc: t=abc: \"abc\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "T=nan"},
+                 "varlock calc: T=nan: \"nan\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "T=inf"},
+                 "varlock calc: T=inf: \"inf\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "F=0x89"},
+                 "varlock calc: F=0x89: \"0x89\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "P="},
+                 "varlock calc: P=: \"\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "T=3\n1"},
+                 "varlock calc: T=3\\n1: \"3\\n1\" is not a number such as 137, 0.5 or 1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "T=\x1b[2J"},
+                 "varlock calc: T=\\x1b[2J: \"\\x1b[2J\" is not a number such as 137, 0.5 or "
+                 "1e3"},
+        BadInput{{"calc", "{dir}/worked.txt", "P=1e309"},
+                 "varlock calc: P=1e309: \"1e309\" is too large a number"},
+        BadInput{{"calc", "{dir}/worked.txt", "S=6"},
+                 "varlock calc: S=6: the soil type S is one of 1, 2, 3, 4 or 5"},
+        BadInput{{"calc", "{dir}/worked.txt", "T=30", "t=31"},
+                 "varlock calc: t=31: T is given twice; give each value once"},
+        BadInput{{"calc", "T=31", "H=10", "V=10.4"},
+                 "varlock calc: no value for J, U, N, L, D, B, S, C, W, F, P; give them as "
+                 "X=VALUE or in a design FILE"},
+        BadInput{{"calc", "{dir}/twice.txt"},
+                 "varlock calc: {dir}/twice.txt: line 4: T is given again (first on line 2)"},
+        BadInput{{"calc", "{dir}/worked.txt", "F=130:140:1"},
+                 "varlock calc: F=130:140:1: calc evaluates one design; varlock sweep steps a "
+                 "value"},
+        // Design files.
+        BadInput{{"calc", "{dir}/missing.txt"},
+                 "varlock calc: {dir}/missing.txt: no such design file"},
+        BadInput{{"calc", "{dir}"}, "varlock calc: {dir}: is a folder, not a design file"},
+        BadInput{{"calc", "{dir}/binary.txt"},
+                 "varlock calc: {dir}/binary.txt: not a text file (NUL bytes or invalid UTF-8)"},
+        BadInput{{"calc", "{dir}/large.txt"},
+                 "varlock calc: {dir}/large.txt: larger than 64 KiB; a design file is a few "
+                 "hundred bytes"},
+        BadInput{{"calc", "{dir}/worked.txt", "{dir}/twice.txt"},
+                 "varlock calc: {dir}/twice.txt: a second design file after {dir}/worked.txt; "
+                 "give one FILE"},
+        BadInput{{"calc", "{dir}/worked.txt", "sweep", "N=1:3:1"},
+                 "varlock calc: sweep: a second design file after {dir}/worked.txt; give one "
+                 "FILE"},
+        // Sweeps.
+        BadInput{{"sweep", "{dir}/worked.txt"},
+                 "varlock sweep: nothing to sweep; step a value with X=FROM:TO:STEP or "
+                 "X=FROM:TO:*FACTOR"},
+        BadInput{{"sweep", "{dir}/worked.txt", "F=130:140:0"},
+                 "varlock sweep: F=130:140:0: a step of 0 never reaches TO; give a step such as 1 "
+                 "or 0.5"},
+        BadInput{{"sweep", "{dir}/worked.txt", "F=130:140:-1"},
+                 "varlock sweep: F=130:140:-1: a step of -1 moves away from 140; from 130 the "
+                 "step is positive"},
+        BadInput{{"sweep", "{dir}/worked.txt", "F=10:1000:*1"},
+                 "varlock sweep: F=10:1000:*1: a factor of 1 never grows; a geometric sweep "
+                 "multiplies by a factor above 1, such as *2 or *1.1"},
+        BadInput{{"sweep", "{dir}/worked.txt", "F=130:140:1", "N=1:2:1", "S=1:5:1"},
+                 "varlock sweep: 3 swept values (F, N, S); a sweep steps one or two"},
+        BadInput{{"sweep", "{dir}/worked.txt", "F=1:4000:1", "N=1:2501:1"},
+                 "varlock sweep: F, N: a grid of 4000 x 2501 designs; a sweep makes at most "
+                 "10000000"},
+        BadInput{{"sweep", "{dir}/worked.txt", "S=1:5:0.5"},
+                 "varlock sweep: S=1:5:0.5: steps to 1.5; the soil type S is one of 1, 2, 3, 4 "
+                 "or 5"},
+        BadInput{{"sweep", "{dir}/worked.txt", "F=1:e:1"},
+                 "varlock sweep: F=1:e:1: \"e\" is not a number such as 137, 0.5 or 1e3; a sweep "
+                 "is FROM:TO:STEP or FROM:TO:*FACTOR"},
+        // Charts.
+        BadInput{
+            {"sweep", "{dir}/worked.txt", "--plot", "{dir}/chart.svg", "--y", "power_radiated_W"},
+            "varlock sweep: nothing to sweep; step a value with X=FROM:TO:STEP or "
+            "X=FROM:TO:*FACTOR"},
+        BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--plot", "{dir}/chart.svg", "--y",
+                  "power_radiated_W,power_radiated"},
+                 "varlock sweep: --y power_radiated_W,power_radiated: \"power_radiated\" is not a "
+                 "result; the results are " +
+                     kResults},
+        BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--plot", "{dir}/chart.svg"},
+                 "varlock sweep: --plot {dir}/chart.svg needs --y NAME[,NAME...]: " + kResults},
+        BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--y", "coil_q"},
+                 "varlock sweep: --y coil_q needs --plot OUT.svg"},
+        // Licence limits.
+        BadInput{{"calc", "{dir}/worked.txt", "--limit", "1"},
+                 "varlock calc: --limit 1 needs --limit-kind emrp, erp or eirp"},
+        BadInput{{"calc", "{dir}/worked.txt", "--limit-kind", "eirp"},
+                 "varlock calc: --limit-kind eirp needs --limit WATTS"},
+        BadInput{{"calc", "{dir}/worked.txt", "--limit", "-1", "--limit-kind", "eirp"},
+                 "varlock calc: --limit -1: the limit is a number of watts above 0, such as 1 or "
+                 "5"},
+        BadInput{{"calc", "{dir}/worked.txt", "--limit", "1", "--limit-kind", "dbw"},
+                 "varlock calc: --limit-kind dbw: the kinds are emrp, erp and eirp"}));
+
+}  // namespace
+}  // namespace varlock

@@ -1,0 +1,237 @@
+"""The command line as a script runs it: pipes, `| head`, files that are
+missing or read-only, output that cannot be written.
+
+    script_test.py VARLOCK CASE      one case
+    script_test.py --list            the cases
+
+Each case runs the built program through a shell in a folder of its own and
+checks the exit status, standard output and standard error, and the files
+left behind. Where folder permissions matter and the test runs as root, the
+program runs as the user "nobody", whom they bind.
+"""
+
+import argparse
+import csv
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import traceback
+
+from harness import CaseFailure, expect
+
+WORKED_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
+                           "worked.toml")
+with open(WORKED_FILE) as worked_file:
+    WORKED = worked_file.read()
+NOBODY = 65534
+BROKEN_PIPE = 128 + 13  # as a shell reports a program ended by SIGPIPE
+
+
+class Folder:
+    """A scratch folder that the user nobody may enter, with the worked design."""
+
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix="varlock-script-")
+        os.chmod(self.path, 0o777)
+        self.write("worked.txt", WORKED)
+
+    def write(self, name, text, mode=0o644):
+        path = os.path.join(self.path, name)
+        with open(path, "w") as file:
+            file.write(text)
+        os.chmod(path, mode)
+        return path
+
+    def read(self, name):
+        with open(os.path.join(self.path, name)) as file:
+            return file.read()
+
+    def names(self):
+        found = set()
+        for root, folders, files in os.walk(self.path):
+            for name in folders + files:
+                found.add(os.path.relpath(os.path.join(root, name), self.path))
+        return found
+
+    def remove(self):
+        for root, folders, _ in os.walk(self.path):
+            for name in folders:
+                os.chmod(os.path.join(root, name), 0o777)
+        shutil.rmtree(self.path)
+
+
+def as_nobody():
+    if os.geteuid() == 0:
+        os.setgroups([])
+        os.setgid(NOBODY)
+        os.setuid(NOBODY)
+
+
+class Result:
+    def __init__(self, status, out, err):
+        self.status, self.out, self.err = status, out, err
+
+    def describe(self):
+        return f"status {self.status}\n--- stdout:\n{self.out[:2000]}\n--- stderr:\n{self.err}"
+
+
+def shell(folder, script, unprivileged=False):
+    """Runs a bash script in the folder; VARLOCK names the program."""
+    completed = subprocess.run(
+        ["bash", "-c", script], cwd=folder.path, capture_output=True, text=True, timeout=300,
+        env=dict(os.environ, VARLOCK=PROGRAM), preexec_fn=as_nobody if unprivileged else None)
+    return Result(completed.returncode, completed.stdout, completed.stderr)
+
+
+def expect_refused(result, status, message):
+    expect(result.status == status, f"expected status {status}\n{result.describe()}")
+    expect(result.err == message + "\n",
+           f"expected the one line\n{message}\n{result.describe()}")
+
+
+# --- the cases ----------------------------------------------------------------
+
+def pipe_into_a_reader(folder):
+    result = shell(folder, '"$VARLOCK" calc worked.txt N=60 --format csv | '
+                           'python3 -c "import sys; print(sys.stdin.read(), end=\'\')"')
+    expect(result.status == 0 and result.err == "", result.describe())
+    rows = list(csv.DictReader(io.StringIO(result.out)))
+    expect(len(rows) == 1, result.describe())
+    expect(rows[0]["N"] == "60" and rows[0]["F"] == "137", result.describe())
+    expect(float(rows[0]["power_ground_W"]) < 84.4, "sixty radials lose less than thirty")
+
+
+def head_ends_the_sweep_at_once(folder):
+    # Ten million rows would take a while; head takes three lines and the
+    # program ends by SIGPIPE the moment it writes into the closed pipe, even
+    # where the shell had SIGPIPE ignored.
+    for setup in ("", "trap '' PIPE; "):
+        result = shell(folder, setup + '"$VARLOCK" sweep worked.txt N=1:10000:1 F=100:1099:1 | '
+                                       'head -n 3; echo "status ${PIPESTATUS[0]}"')
+        lines = result.out.splitlines()
+        expect(len(lines) == 4 and lines[0].startswith("T,H,V,"), result.describe())
+        expect(lines[3] == f"status {BROKEN_PIPE}", f"{setup}\n{result.describe()}")
+        expect(result.err == "", f"quietly: {setup}\n{result.describe()}")
+
+
+def rows_into_a_file_and_back(folder):
+    result = shell(folder, '"$VARLOCK" sweep worked.txt F=130:140:0.5 --format json > rows.jsonl && '
+                           'wc -l < rows.jsonl')
+    expect(result.status == 0 and result.out.strip() == "21", result.describe())
+    result = shell(folder, 'set -e; "$VARLOCK" sweep worked.txt F=130:140:0.5 > rows.csv; '
+                           'sed -n 4p rows.csv | cut -d, -f13')
+    expect(result.out == "131\n", result.describe())
+
+
+def missing_design_file(folder):
+    result = shell(folder, '"$VARLOCK" calc missing.txt')
+    expect_refused(result, 2, "varlock calc: missing.txt: no such design file")
+    expect(result.out == "", result.describe())
+
+
+def read_only_design_file(folder):
+    folder.write("fixed.txt", WORKED, mode=0o444)
+    result = shell(folder, '"$VARLOCK" calc fixed.txt --format json', unprivileged=True)
+    expect(result.status == 0 and '"coil_inductance_uH"' in result.out, result.describe())
+    expect(folder.read("fixed.txt") == WORKED, "the design file is as it was")
+
+
+def unreadable_design_file(folder):
+    folder.write("secret.txt", WORKED, mode=0o000)
+    result = shell(folder, '"$VARLOCK" calc secret.txt', unprivileged=True)
+    expect_refused(result, 2, "varlock calc: secret.txt: Permission denied")
+    expect(result.out == "", result.describe())
+
+
+def chart_into_a_read_only_folder(folder):
+    os.mkdir(os.path.join(folder.path, "charts"))
+    folder.write("charts/chart.svg", "old chart")
+    os.chmod(os.path.join(folder.path, "charts"), 0o555)
+    result = shell(folder, '"$VARLOCK" sweep worked.txt N=1:5:1 --plot charts/chart.svg '
+                           '--y power_ground_W', unprivileged=True)
+    expect_refused(result, 1, "varlock sweep: cannot write charts/chart.svg: Permission denied")
+    expect(folder.read("charts/chart.svg") == "old chart", "the old chart is as it was")
+    expect(folder.names() == {"worked.txt", "charts", "charts/chart.svg"}, str(folder.names()))
+
+
+def chart_over_a_read_only_file(folder):
+    folder.write("chart.svg", "old chart", mode=0o444)
+    result = shell(folder, '"$VARLOCK" sweep worked.txt N=1:5:1 --plot chart.svg --y coil_q',
+                   unprivileged=True)
+    expect_refused(result, 1, "varlock sweep: cannot write chart.svg: Permission denied")
+    expect(folder.read("chart.svg") == "old chart", "the old chart is as it was")
+    expect(folder.names() == {"worked.txt", "chart.svg"}, str(folder.names()))
+
+
+def chart_replaced_whole(folder):
+    folder.write("chart.svg", "old chart")
+    result = shell(folder, '"$VARLOCK" sweep worked.txt N=1:5:1 --plot chart.svg --y coil_q')
+    expect(result.status == 0 and result.out == "" and result.err == "", result.describe())
+    chart = folder.read("chart.svg")
+    expect(chart.startswith("<?xml") and chart.endswith("</svg>\n"), chart[:200])
+    expect(folder.names() == {"worked.txt", "chart.svg"}, str(folder.names()))
+
+
+def bad_input_writes_nothing(folder):
+    result = shell(folder, '"$VARLOCK" sweep worked.txt F=130:140:0 --plot chart.svg --y coil_q '
+                           '--format csv > rows.csv')
+    expect_refused(result, 2, "varlock sweep: F=130:140:0: a step of 0 never reaches TO; give a "
+                              "step such as 1 or 0.5")
+    expect(folder.read("rows.csv") == "", "nothing on standard output")
+    expect(folder.names() == {"worked.txt", "rows.csv"}, str(folder.names()))
+
+
+def output_that_cannot_be_written(folder):
+    for redirect, reason in ((">/dev/full", "No space left on device"),
+                             (">&-", "Bad file descriptor")):
+        result = shell(folder, f'"$VARLOCK" calc worked.txt {redirect}')
+        expect_refused(result, 1, f"varlock calc: standard output: {reason}")
+
+
+def help_and_version(folder):
+    result = shell(folder, '"$VARLOCK" --version && "$VARLOCK" --help | head -n 1')
+    lines = result.out.splitlines()
+    expect(result.status == 0 and len(lines) == 2, result.describe())
+    expect(lines[0].startswith("varlock ") and lines[0].count(".") == 2, result.describe())
+
+
+CASES = {case.__name__: case for case in (
+    pipe_into_a_reader, head_ends_the_sweep_at_once, rows_into_a_file_and_back,
+    missing_design_file, read_only_design_file, unreadable_design_file,
+    chart_into_a_read_only_folder, chart_over_a_read_only_file, chart_replaced_whole,
+    bad_input_writes_nothing, output_that_cannot_be_written, help_and_version)}
+
+
+def main():
+    global PROGRAM
+    parser = argparse.ArgumentParser(description="The command line as a script runs it.")
+    parser.add_argument("--list", action="store_true", help="print the cases")
+    parser.add_argument("program", nargs="?")
+    parser.add_argument("case", nargs="?", choices=sorted(CASES))
+    args = parser.parse_args()
+    if args.list:
+        print(";".join(CASES))
+        return 0
+    if not args.program or not args.case:
+        parser.error("give the program and a case")
+    PROGRAM = os.path.abspath(args.program)
+    folder = Folder()
+    try:
+        CASES[args.case](folder)
+    except CaseFailure as failure:
+        print(f"FAIL {args.case}: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    finally:
+        folder.remove()
+    print(f"PASS {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

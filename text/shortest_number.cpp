@@ -1,0 +1,24 @@
+#include "text/shortest_number.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace varlock {
+
+void AppendShortest(std::string& out, double value) {
+  if (!std::isfinite(value)) return;
+  // Written in place: rows of numbers are long, and a copy per number shows.
+  constexpr std::size_t kLongest = 24;  // "-2.2250738585072014e-308"
+  const std::size_t size = out.size();
+  out.resize(size + kLongest);
+  const auto result = std::to_chars(out.data() + size, out.data() + out.size(), value);
+  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+}
+
+std::string ShortestText(double value) {
+  std::string text;
+  AppendShortest(text, value);
+  return text;
+}
+
+}  // namespace varlock
