@@ -342,9 +342,9 @@ void Terminal::State::SetUp() {
   cbreak();  // Ctrl-C and Ctrl-Z stay signals
   noecho();
   nonl();
-  // A signal key flushes no queue, so that the terminal shows all that ncurses
-  // sent; the keys typed ahead are dropped by DropTypedKeys instead.
-  intrflush(stdscr, FALSE);
+  // Ctrl-C and Ctrl-Z make the terminal drop the keys typed before them, so
+  // that none reaches the shell; DropTypedKeys drops those after them.
+  intrflush(stdscr, TRUE);
   typeahead(-1);  // a refresh is never put off for keys waiting: it is small
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // the wait for a key is our poll
@@ -437,10 +437,19 @@ void Terminal::State::DropTypedKeys() {
 void Terminal::State::Suspend() {
   g_stop_asked = 0;
   // The process group of the session's leader (ssh -t, xterm -e) has no
-  // shell that could continue it: there, Ctrl-Z does nothing.
+  // shell that could continue it: there, Ctrl-Z stops nothing.
   if (getpgrp() == getsid(0)) return;
+  // Should a wrapper in the same job have stopped first, the shell has the
+  // terminal already; handing it back must not stop the program halfway,
+  // only to stop again once the shell has continued the job.
+  sigset_t terminal_output;
+  sigset_t mask;
+  sigemptyset(&terminal_output);
+  sigaddset(&terminal_output, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &terminal_output, &mask);
   DropTypedKeys();
   endwin();
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
   struct sigaction stop_default {};
   stop_default.sa_handler = SIG_DFL;
   sigemptyset(&stop_default.sa_mask);

@@ -92,8 +92,10 @@ def interrupt_in_burst(pane, varlock):
 # and ends the program with 128 + its number.
 END_SIGNALS = ["SIGUSR1", "SIGUSR2", "SIGALRM", "SIGPIPE", "SIGVTALRM", "SIGPROF", "SIGXCPU",
                "SIGXFSZ", "SIGIO", "SIGPWR", "SIGRTMIN", "SIGRTMAX"]
-# Signals of a crash, sent: the terminal is handed back and the signal ends the program.
-CRASH_SIGNALS = ["SIGSEGV", "SIGSYS", "SIGTRAP"]
+# Signals of a crash, sent: the terminal is handed back and the signal ends
+# the program. (Those that the sanitizers catch themselves end it through
+# their report instead.)
+CRASH_SIGNALS = ["SIGSYS", "SIGTRAP"]
 
 
 def ended_by_signal(name, crash=False):

@@ -349,18 +349,17 @@ class Run:
     def __init__(self, pane, varlock, term="xterm-256color", width=80, height=25,
                  redirect="", ignore_hup=False, job_control=False, session_leader=False):
         self.pane = pane
-        wrapper = [sys.executable, RUN_STATUS] + (["--ignore-hup"] if ignore_hup else [])
+        wrapper = ([sys.executable, RUN_STATUS] + (["--ignore-hup"] if ignore_hup else [])
+                   + (["--job-control"] if job_control else []))
         if session_leader:
             pane.start(clean_environment(pane, term) + wrapper + [pane.dir, "--", varlock], width, height)
             self.wait_start()
             return
-        commands = ("stty -g > before\n"
-                    f"{shlex.join(wrapper)} {shlex.quote(pane.dir)} -- {shlex.quote(varlock)} {redirect}\n"
-                    "stty -g > after.part && mv after.part after\n")
+        run = f"{shlex.join(wrapper)} {shlex.quote(pane.dir)} -- {shlex.quote(varlock)} {redirect}\n"
         with open(self.path("run"), "w") as script:
-            # With job control the run is one job, so that after a stop and
-            # `fg` the shell takes `stty -g` only once the program has ended.
-            script.write(f"(\n{commands})\n" if job_control else commands)
+            # With job control, run_status.py takes `stty -g` itself.
+            script.write(run if job_control else
+                         "stty -g > before\n" + run + "stty -g > after.part && mv after.part after\n")
         shell = ["bash", "--norc", "--noprofile", "-i"] if job_control else ["sh", "-i"]
         pane.start(clean_environment(pane, term, f"PS1={PROMPT}") + shell, width, height)
         pane.wait_row(1, PROMPT, "the shell's prompt")

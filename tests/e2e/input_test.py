@@ -64,14 +64,15 @@ def suspend_in_burst(pane, varlock):
 
 def suspend_in_burst_session_leader(pane, varlock):
     """In the process group of the session's leader no shell could continue
-    the program: Ctrl-Z does nothing and the keys around it are typed."""
+    the program: Ctrl-Z stops nothing, and as everywhere the terminal drops
+    the keys typed before it."""
     run = Run(pane, varlock, session_leader=True)
     at_first_entry_prompt(pane)
     pane.send(b"4\x1a2")
-    pane.wait_row(25, ENTRIES["T"][0] + "42", "the keys before and after Ctrl-Z on the T prompt")
+    pane.wait_row(25, ENTRIES["T"][0] + "2", "the key after Ctrl-Z on the T prompt")
     pane.send("\r")
     screen = pane.wait_row(25, ENTRIES["H"][0], "the H prompt")
-    expect_echoes(screen, {"T": "42"})
+    expect_echoes(screen, {"T": "2"})
     enter_values(pane, WORKED_DESIGN, BEFORE_SOIL[1:])
     pane.send("q")
     run.expect_status(0, with_shell=False)
