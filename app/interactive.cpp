@@ -68,8 +68,9 @@ int RunInteractive(const std::optional<std::string>& design_path) {
   OpenedFile opened;
   if (design_path && !OpenDesignFile(*design_path, opened)) return kRefusedStatus;
 
-  // Before the terminal starts, so that UTF-8 keys arrive whole. Where no
-  // locale is set at all, keys are still read as UTF-8, as terminals send them.
+  // Before the terminal starts, so that characters beyond ASCII are shown and
+  // measured as the terminal does. Where no locale is set at all, the
+  // terminal is taken to be UTF-8, as the keys it sends are read.
   std::setlocale(LC_ALL, "");
   if (std::string_view(nl_langinfo(CODESET)) == "ANSI_X3.4-1968") {
     std::setlocale(LC_CTYPE, "C.UTF-8");

@@ -14,6 +14,18 @@ bool IsPrintable(char32_t ch) {
   return ch <= 0x10FFFF && ch != 0xFFFE && ch != 0xFFFF;  // non-characters
 }
 
+namespace {
+
+// What a key that is no editing key adds to the line; 0 for nothing.
+char32_t LineCharacterOf(char32_t ch) {
+  if (ch == 0) return 0;  // a key without a character
+  if (IsPrintable(ch)) return ch;
+  if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) return U' ';  // controls separate
+  return kReplacementCharacter;
+}
+
+}  // namespace
+
 Key Console::NextKey() {
   const Key key = input_.NextKey(screen_);
   if (key.end_of_input) End(1, "varlock: end of input, no more keys to read");
@@ -49,9 +61,10 @@ std::string Console::ReadLine() {
         line.clear();
         redraw();
       }
-    } else if (IsPrintable(ch) && line.size() < kMaxLineLength) {
-      line.push_back(ch);
-      screen_.Write(ch);
+    } else if (const char32_t added = LineCharacterOf(ch);
+               added != 0 && line.size() < kMaxLineLength) {
+      line.push_back(added);
+      screen_.Write(added);
     }
   }
   std::string text;

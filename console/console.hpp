@@ -15,6 +15,9 @@ namespace varlock {
 inline constexpr char32_t kBackspaceKey = U'\b';
 inline constexpr char32_t kEnterKey = U'\r';
 inline constexpr char32_t kEscapeKey = U'\x1B';
+// What a byte that is not UTF-8, or a character that cannot be shown in one
+// cell, yields: a character of its own that is no part of any number.
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
 struct Key {
   char32_t ch = 0;
@@ -56,7 +59,9 @@ class Console {
   char32_t ReadKey();
   // One edited line with echo: printable characters are added and shown,
   // Backspace removes the last one, Esc the whole line; Enter ends the line
-  // and echoes a line end. Returns the line as UTF-8.
+  // and echoes a line end. A control character such as Tab is added as a
+  // blank and any other character as the replacement character, so that
+  // what is typed on either side never runs together. Returns the line as UTF-8.
   std::string ReadLine();
 
   // Ends the program with `status`; never returns.

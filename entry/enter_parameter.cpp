@@ -17,7 +17,8 @@ constexpr int kEchoWidth = 7;
 // The mistake message stands on the warning row in colours of its own.
 constexpr int kMessageText = kWhite;
 constexpr int kMessageBackground = kMagenta;
-constexpr std::string_view kMessageHint = ". Type a number such as 137, 0.5 or 1e3.";
+// The run stands in quotes, so that it never runs into the sentence around it.
+constexpr std::string_view kMessageHint = "\". Type a number such as 137, 0.5 or 1e3.";
 
 std::size_t IndexOf(char letter) {
   const std::size_t index = kDesignLetters.find(letter);
@@ -44,7 +45,7 @@ std::string Shortened(std::string_view run, std::size_t room) {
 
 void ShowMistake(Console& console, NumberStatus status, std::string_view run) {
   const std::string_view what =
-      status == NumberStatus::TooLarge ? " Too large a number: " : " Not a number: ";
+      status == NumberStatus::TooLarge ? " Too large a number: \"" : " Not a number: \"";
   const std::size_t room = Screen::kColumns - 1 - what.size() - kMessageHint.size();
   SelectRegion(console, Region::WarningLine);
   console.SetBackground(kMessageBackground);

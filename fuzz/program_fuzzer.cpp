@@ -1,8 +1,10 @@
-// The whole program, headless, on arbitrary key streams. Before every key
+// The whole program, headless, on arbitrary key streams, decoded from the
+// bytes as the terminal decodes them, in a UTF-8 locale. Before every key
 // every cell is on the screen and printable and no number reads nan or inf;
 // after every evaluation the input panel echoes the values stored and the
 // results panel shows the results; the program ends with status 1 when the
 // keys run out, or with status 0 and a cleared screen after Quit.
+#include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +52,12 @@ void Run(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 }  // namespace varlock::checks
+
+// As the program sets it where no locale is set, for the width of characters.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   varlock::checks::Run(data, size);

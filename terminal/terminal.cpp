@@ -20,6 +20,7 @@
 #include <cwchar>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "terminal/terminal_mapping.hpp"
 
@@ -32,12 +33,14 @@ static_assert(sizeof(wchar_t) == sizeof(char32_t), "a wchar_t holds any characte
 
 namespace {
 
-// Signals that end the program: recorded, and the next key read ends it.
-constexpr std::array<int, 4> kEndSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr std::size_t kHangUpSignal = 2;
-static_assert(kEndSignals[kHangUpSignal] == SIGHUP);
+// Signals whose default action ends the process, other than a crash's, and
+// with them the real-time signals: recorded, and the next key read ends the
+// program with 128 + the signal, once the terminal is handed back.
+constexpr std::array kEndSignals{SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,
+                                 SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGPROF,
+                                 SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR,    SIGSTKFLT};
 // Signals of a crash: the terminal is restored at once, then the signal goes on.
-constexpr std::array<int, 5> kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 constexpr int kEscapeDelayMilliseconds = 25;
 // Failed waits for input in a row after which the terminal counts as gone.
@@ -46,6 +49,7 @@ constexpr int kMostFailedWaits = 100;
 // What the signal handlers touch. Set before they are installed, and only
 // while at most one Terminal is open.
 volatile std::sig_atomic_t g_end_signal = 0;
+volatile std::sig_atomic_t g_stop_asked = 0;  // Ctrl-Z
 volatile std::sig_atomic_t g_restore_armed = 0;
 int g_wake_write = -1;
 struct termios g_saved_modes {};
@@ -72,16 +76,33 @@ void EmergencyRestore() {
   tcsetattr(STDIN_FILENO, TCSANOW, &g_saved_modes);
 }
 
-void OnEndSignal(int signal_number) {
-  const int saved_errno = errno;
-  if (g_end_signal == 0) g_end_signal = signal_number;
+void WakeUp() {
   if (g_wake_write >= 0) {
     const char byte = 1;
     if (write(g_wake_write, &byte, 1) < 0) {
       // The pipe is full: a wake-up is already waiting.
     }
   }
+}
+
+void OnEndSignal(int signal_number) {
+  const int saved_errno = errno;
+  if (g_end_signal == 0) g_end_signal = signal_number;
+  WakeUp();
   errno = saved_errno;
+}
+
+void OnStopSignal(int) {
+  const int saved_errno = errno;
+  g_stop_asked = 1;
+  WakeUp();
+  errno = saved_errno;
+}
+
+std::vector<int> EndSignals() {
+  std::vector<int> signals(kEndSignals.begin(), kEndSignals.end());
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) signals.push_back(number);
+  return signals;
 }
 
 void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
@@ -190,10 +211,11 @@ void DefineMoreKeys() {
 }
 
 // The key that a key code of ncurses yields.
-char32_t KeyOfCode(wint_t code) {
+char32_t KeyOfCode(int code) {
   if (code == KEY_BACKSPACE) return kBackspaceKey;
   if (code == KEY_ENTER) return kEnterKey;
-  if (code >= kKeypadCode && code < kKeypadCode + 0x80) return code - kKeypadCode;
+  if (code >= kKeypadCode && code < kKeypadCode + 0x80)
+    return static_cast<char32_t>(code - kKeypadCode);
   return 0;
 }
 
@@ -224,8 +246,12 @@ struct Terminal::State {
   int wake_write = -1;
   sigset_t mask_before{};   // handed back on close
   sigset_t waiting_mask{};  // while waiting for a key: SIGWINCH let through
-  std::array<struct sigaction, kEndSignals.size()> end_before{};
-  std::array<bool, kEndSignals.size()> end_caught{};
+  const std::vector<int> end_signals = EndSignals();
+  std::array<bool, NSIG> end_caught{};  // by signal number
+  struct sigaction stop_action {};      // ours for SIGTSTP, unless it was ignored
+  bool stop_caught = false;
+  KeyDecoder decoder;
+  std::u32string keys;  // decoded and not yet handed out
 
   bool OpenPipe();
   void CatchSignals();
@@ -233,9 +259,12 @@ struct Terminal::State {
   void SetUp();
   void PrepareEmergencyReset();
   void Paint(const Screen& screen);
+  void DropTypedKeys();
+  void Suspend();
   bool hang_up_is_signal = false;  // stdin is the controlling terminal and SIGHUP is caught
   enum class Wait { kAgain, kEnd, kHangUp };
   Wait WaitForInput();
+  Wait FailedWait();
 };
 
 bool Terminal::State::OpenPipe() {
@@ -249,16 +278,30 @@ bool Terminal::State::OpenPipe() {
 
 void Terminal::State::CatchSignals() {
   g_end_signal = 0;
-  for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-    sigaction(kEndSignals[i], nullptr, &end_before[i]);
+  g_stop_asked = 0;
+  for (const int number : end_signals) {
+    struct sigaction before {};
+    sigaction(number, nullptr, &before);
     // An ignored signal stays ignored (nohup, a job without job control).
-    end_caught[i] = end_before[i].sa_handler != SIG_IGN;
+    const auto i = static_cast<std::size_t>(number);
+    end_caught[i] = before.sa_handler != SIG_IGN;
     if (!end_caught[i]) continue;
     struct sigaction action {};
     action.sa_handler = OnEndSignal;
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
-    sigaction(kEndSignals[i], &action, nullptr);
+    sigaction(number, &action, nullptr);
+  }
+  // Ctrl-Z too is only recorded, so that the stop comes between two keys
+  // and not amid a paint, and ncurses installs no handler of its own.
+  struct sigaction stop_before {};
+  sigaction(SIGTSTP, nullptr, &stop_before);
+  stop_caught = stop_before.sa_handler != SIG_IGN;
+  if (stop_caught) {
+    stop_action.sa_handler = OnStopSignal;
+    stop_action.sa_flags = SA_RESTART;
+    sigemptyset(&stop_action.sa_mask);
+    sigaction(SIGTSTP, &stop_action, nullptr);
   }
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     struct sigaction action {};
@@ -280,9 +323,10 @@ void Terminal::State::CatchSignals() {
 void Terminal::State::ReleaseSignals() {
   // The program is ending: a late SIGHUP of a closed window, or a second
   // Ctrl-C, must not kill it before it reports its status.
-  for (std::size_t i = 0; i < kEndSignals.size(); ++i) {
-    if (end_caught[i]) signal(kEndSignals[i], SIG_IGN);
+  for (const int number : end_signals) {
+    if (end_caught[static_cast<std::size_t>(number)]) signal(number, SIG_IGN);
   }
+  if (stop_caught) signal(SIGTSTP, SIG_DFL);
   g_restore_armed = 0;
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     sigaction(kCrashSignals[i], &g_crash_before[i], nullptr);
@@ -298,7 +342,9 @@ void Terminal::State::SetUp() {
   cbreak();  // Ctrl-C and Ctrl-Z stay signals
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
+  // Ctrl-C and Ctrl-Z make the terminal drop the keys typed before them, so
+  // that none reaches the shell; DropTypedKeys drops those after them.
+  intrflush(stdscr, TRUE);
   typeahead(-1);  // a refresh is never put off for keys waiting: it is small
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // the wait for a key is our poll
@@ -378,30 +424,74 @@ void Terminal::State::Paint(const Screen& screen) {
   wrefresh(stdscr);
 }
 
+// The keys typed up to now were typed to the program: at a stop or at its end
+// none of them may reach the shell.
+void Terminal::State::DropTypedKeys() {
+  flushinp();
+  keys.clear();
+  decoder = KeyDecoder{};
+}
+
+// Stops the program at Ctrl-Z, as the shell's job control expects, and takes
+// the terminal back when it is continued; the screen is then painted anew.
+void Terminal::State::Suspend() {
+  g_stop_asked = 0;
+  // The process group of the session's leader (ssh -t, xterm -e) has no
+  // shell that could continue it: there, Ctrl-Z stops nothing.
+  if (getpgrp() == getsid(0)) return;
+  // Should a wrapper in the same job have stopped first, the shell has the
+  // terminal already; handing it back must not stop the program halfway,
+  // only to stop again once the shell has continued the job.
+  sigset_t terminal_output;
+  sigset_t mask;
+  sigemptyset(&terminal_output);
+  sigaddset(&terminal_output, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &terminal_output, &mask);
+  DropTypedKeys();
+  endwin();
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  struct sigaction stop_default {};
+  stop_default.sa_handler = SIG_DFL;
+  sigemptyset(&stop_default.sa_mask);
+  sigaction(SIGTSTP, &stop_default, nullptr);
+  raise(SIGTSTP);  // returns when continued
+  sigaction(SIGTSTP, &stop_action, nullptr);
+  clearok(curscr, TRUE);
+  painted_valid = false;
+}
+
+Terminal::State::Wait Terminal::State::FailedWait() {
+  return ++failed_waits < kMostFailedWaits ? Wait::kAgain : Wait::kEnd;
+}
+
 Terminal::State::Wait Terminal::State::WaitForInput() {
   std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {wake_read, POLLIN, 0}}};
-  if (ppoll(fds.data(), fds.size(), nullptr, &waiting_mask) < 0) {
-    // Interrupted by a signal; errno cannot tell, since ncurses' handler for
-    // SIGTSTP may change it. Only a wait that keeps failing is an end.
-    return ++failed_waits < kMostFailedWaits ? Wait::kAgain : Wait::kEnd;
-  }
-  failed_waits = 0;
+  // Interrupted by a signal; errno cannot tell, since the handlers run inside
+  // may change it. Only a wait that keeps failing is an end.
+  if (ppoll(fds.data(), fds.size(), nullptr, &waiting_mask) < 0) return FailedWait();
   if (fds[1].revents != 0) {
     char drain[64];
     while (read(wake_read, drain, sizeof drain) > 0) {
     }
+    failed_waits = 0;
     return Wait::kAgain;
   }
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    int waiting = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) return Wait::kAgain;
-    // A hang-up of the controlling terminal comes before its SIGHUP: it ends
-    // the program as that signal would. Readable with nothing to read, or a
-    // hang-up of another terminal, is the end of input.
-    const bool hung_up = (fds[0].revents & (POLLHUP | POLLERR)) != 0;
-    return hung_up && hang_up_is_signal ? Wait::kHangUp : Wait::kEnd;
+  if (fds[0].revents == 0) return Wait::kAgain;
+  int waiting = 0;
+  if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) {
+    failed_waits = 0;
+    return Wait::kAgain;
   }
-  return Wait::kAgain;
+  // A hang-up of the controlling terminal comes before its SIGHUP: it ends
+  // the program as that signal would; a hang-up of another terminal is the
+  // end of input.
+  if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) {
+    return hang_up_is_signal ? Wait::kHangUp : Wait::kEnd;
+  }
+  if ((fds[0].revents & POLLNVAL) != 0) return Wait::kEnd;
+  // Readable, but another reader took the bytes first (the shell, while the
+  // program was stopped by a signal it cannot catch).
+  return FailedWait();
 }
 
 Terminal::Terminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -435,8 +525,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& refusal) {
   }
   // Before newterm, so that ncurses installs no SIGINT or SIGTERM handler of its own.
   state->CatchSignals();
-  state->hang_up_is_signal =
-      tcgetsid(STDIN_FILENO) == getsid(0) && state->end_caught[kHangUpSignal];
+  state->hang_up_is_signal = tcgetsid(STDIN_FILENO) == getsid(0) && state->end_caught[SIGHUP];
   use_tioctl(TRUE);  // the window's size, not LINES and COLUMNS of the environment
   state->curses_screen = newterm(nullptr, stdout, stdin);
   if (state->curses_screen == nullptr) {
@@ -461,23 +550,33 @@ Key Terminal::NextKey(const Screen& screen) {
   State& state = *state_;
   state.Paint(screen);
   for (;;) {
-    if (g_end_signal != 0) throw ProgramEnd{128 + g_end_signal, ""};
-    wint_t code = 0;
-    const int kind = wget_wch(stdscr, &code);
-    if (kind == KEY_CODE_YES) {
-      if (code == KEY_RESIZE) {
-        clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
-        state.painted_valid = false;
-        state.Paint(screen);
-        continue;
-      }
-      if (!state.too_small) return Key{KeyOfCode(code), false};
-    } else if (kind == OK) {
-      const auto ch = static_cast<char32_t>(code);
-      if (!state.too_small)
-        return Key{KeyOfCharacter(ch, wcwidth(static_cast<wchar_t>(ch))), false};
+    if (g_end_signal != 0) {
+      state.DropTypedKeys();
+      throw ProgramEnd{128 + g_end_signal, ""};
+    }
+    if (g_stop_asked != 0) {
+      state.Suspend();
+      state.Paint(screen);
+      continue;
+    }
+    if (!state.keys.empty()) {
+      const char32_t key = state.keys.front();
+      state.keys.erase(0, 1);
+      if (!state.too_small) return Key{key, false};
+      continue;
+    }
+    // Bytes one at a time, so that the decoder and not ncurses puts UTF-8 together.
+    const int code = wgetch(stdscr);
+    if (code == KEY_RESIZE) {
+      clearok(curscr, TRUE);  // the terminal may have moved or lost what it showed
+      state.painted_valid = false;
+      state.Paint(screen);
+    } else if (code >= KEY_MIN) {
+      state.decoder.Decoded(KeyOfCode(code), state.keys);
+    } else if (code != ERR) {
+      state.decoder.Byte(static_cast<unsigned char>(code), state.keys);
     } else if (const State::Wait wait = state.WaitForInput(); wait != State::Wait::kAgain) {
-      if (g_end_signal != 0) throw ProgramEnd{128 + g_end_signal, ""};
+      if (g_end_signal != 0) continue;
       if (wait == State::Wait::kHangUp) throw ProgramEnd{128 + SIGHUP, ""};
       return Key{0, true};
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <cwchar>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
@@ -99,8 +100,86 @@ char32_t KeyOfCharacter(char32_t ch, int width) {
     default:
       break;
   }
-  if (ch < 0x20) return ch;  // Esc, Tab and the other control keys
-  return width == 1 ? ch : 0;
+  if (ch < 0x20 || (ch >= 0x80 && ch < 0xA0)) return ch;  // Esc, Tab and the other controls
+  return width == 1 ? ch : kReplacementCharacter;
+}
+
+void KeyDecoder::Byte(unsigned char byte, std::u32string& keys) {
+  if (missing_ > 0) {
+    if (byte >= lowest_ && byte <= highest_) {
+      partial_ = (partial_ << 6) | (byte & 0x3Fu);
+      lowest_ = 0x80;
+      highest_ = 0xBF;
+      if (--missing_ == 0) Character(partial_, keys);
+      return;
+    }
+    BreakOffCharacter(keys);  // and the byte begins afresh
+  }
+  if (byte < 0x80) {
+    Character(byte, keys);
+    return;
+  }
+  // The lead bytes of UTF-8, with the range that the byte after each may take.
+  struct Lead {
+    unsigned char first, last;
+    int missing;
+    unsigned char lowest, highest;
+  };
+  constexpr std::array<Lead, 8> kLeads{{
+      {0xC2, 0xDF, 1, 0x80, 0xBF},
+      {0xE0, 0xE0, 2, 0xA0, 0xBF},
+      {0xE1, 0xEC, 2, 0x80, 0xBF},
+      {0xED, 0xED, 2, 0x80, 0x9F},
+      {0xEE, 0xEF, 2, 0x80, 0xBF},
+      {0xF0, 0xF0, 3, 0x90, 0xBF},
+      {0xF1, 0xF3, 3, 0x80, 0xBF},
+      {0xF4, 0xF4, 3, 0x80, 0x8F},
+  }};
+  for (const Lead& lead : kLeads) {
+    if (byte >= lead.first && byte <= lead.last) {
+      missing_ = lead.missing;
+      partial_ = byte & (0x7Fu >> (lead.missing + 1));
+      lowest_ = lead.lowest;
+      highest_ = lead.highest;
+      return;
+    }
+  }
+  Character(kReplacementCharacter, keys);  // a continuation byte alone, C0, C1, F5 to FF
+}
+
+void KeyDecoder::Decoded(char32_t key, std::u32string& keys) {
+  if (missing_ > 0) BreakOffCharacter(keys);
+  escape_ = Escape::kNone;
+  keys += key;
+}
+
+void KeyDecoder::BreakOffCharacter(std::u32string& keys) {
+  missing_ = 0;
+  Character(kReplacementCharacter, keys);
+}
+
+void KeyDecoder::Character(char32_t ch, std::u32string& keys) {
+  switch (escape_) {
+    case Escape::kInSequence:
+      if (ch >= 0x20 && ch <= 0x3F) return;  // parameter and intermediate bytes
+      escape_ = Escape::kNone;
+      if (ch >= 0x40 && ch <= 0x7E) {  // the final byte
+        keys += U'\0';
+        return;
+      }
+      break;  // a sequence cut short: this character is a key of its own
+    case Escape::kAfterEsc:
+      escape_ = Escape::kNone;
+      if (ch == U'[' || ch == U'O') {
+        escape_ = Escape::kInSequence;
+        return;
+      }
+      break;
+    case Escape::kNone:
+      break;
+  }
+  if (ch == kEscapeKey) escape_ = Escape::kAfterEsc;
+  keys += KeyOfCharacter(ch, wcwidth(static_cast<wchar_t>(ch)));
 }
 
 char32_t ShownCharacter(char32_t ch, int width) {

@@ -46,9 +46,37 @@ struct PairColours {
 std::vector<PairColours> PairsToDefine(ColourMode mode);
 
 // The key that a typed character yields, given its display width (wcwidth):
-// Backspace for ^H and ^?, Enter for CR and LF, and no character (0) for a
-// character that does not take exactly one cell.
+// Backspace for ^H and ^?, Enter for CR and LF, a control character itself,
+// and the replacement character for one that does not take exactly one cell.
 char32_t KeyOfCharacter(char32_t ch, int width);
+
+// Turns what ncurses hands on into keys. ncurses decodes the escape sequences
+// of keys whose bytes arrive within the escape delay; the bytes it passes on
+// undecoded come here one by one. UTF-8 is put together into characters, and
+// a byte that cannot be part of UTF-8 there yields one replacement character
+// and costs no other byte. An Esc followed by "[" or "O", however late, begins
+// a sequence that is consumed through its final byte: it yields one key
+// without a character, so that no part of it acts as a command or as text.
+// The Esc itself keeps its meaning, since it is taken before the rest comes.
+class KeyDecoder {
+ public:
+  // A byte passed on undecoded; appends the keys it completes to `keys`.
+  void Byte(unsigned char byte, std::u32string& keys);
+  // A key that ncurses decoded itself, as the key it yields (KeyOfCode).
+  void Decoded(char32_t key, std::u32string& keys);
+
+ private:
+  void Character(char32_t ch, std::u32string& keys);
+  // A character broken off before its last byte is one replacement character.
+  void BreakOffCharacter(std::u32string& keys);
+
+  enum class Escape { kNone, kAfterEsc, kInSequence };
+  Escape escape_ = Escape::kNone;
+  char32_t partial_ = 0;       // the bits of the character being put together
+  int missing_ = 0;            // its continuation bytes still to come
+  unsigned char lowest_ = 0;   // the range of the next continuation byte, which
+  unsigned char highest_ = 0;  // excludes overlong forms, surrogates and > U+10FFFF
+};
 
 // What is painted for a screen cell's character of the given display width:
 // a character that does not take exactly one cell would shift the rest of

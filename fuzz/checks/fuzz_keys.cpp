@@ -3,11 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "terminal/terminal_mapping.hpp"
+
 namespace varlock::checks {
 
 namespace {
 
-// Keys for bytes 0x80 to 0x8F, repeated up to 0xBF.
+// Keys for bytes 0x80 to 0x8F, repeated up to 0x9F.
 constexpr std::array<char32_t, 16> kSpecialKeys{
     U'\0',      // a key that yields no character (an arrow, a function key)
     U'\x1B',    // Esc
@@ -25,6 +27,26 @@ constexpr std::array<char32_t, 16> kSpecialKeys{
     U'\uFFFF',    // a non-character
     U'\u2212',    // the minus sign that looks like a hyphen
     U'\uFF11',    // a full-width digit one
+};
+
+// Bytes for 0xA0 to 0xAF, repeated up to 0xBF.
+constexpr std::array<std::string_view, 16> kDelivered{
+    "\x1BOQ",      // F2, its bytes late: Esc, then the rest (Q quits, unless consumed)
+    "\x1BOR",      // F3 (R restarts)
+    "\x1B[B",      // Down (B is the burial depth's letter)
+    "\x1B[1;5C",   // Ctrl-Right
+    "\x1BO2P",     // Shift-F1 as some terminals send it
+    "\x1B[200~",   // a sequence that no key of terminfo sends
+    "\x1B[",       // an introducer, continued by whatever follows
+    "\xE9",        // a Latin-1 letter: no UTF-8
+    "\x80",        // a continuation byte alone
+    "\xF0\x9F\x98",  // a character broken off
+    "\xED\xA0\x80",  // a surrogate
+    "\xC0\xAF",     // an overlong form
+    "\xC3\xA4",     // a letter beyond ASCII, whole
+    "\xE4\xB8\x80",  // a wide character
+    "1\xE9 2\r",    // a byte that is no UTF-8 amid numbers
+    "31\t10\n10.4  2\r\n25\t\t30\n",  // a paste of six values
 };
 
 // Lines for bytes 0xC0 to 0xCF, repeated up to 0xFF.
@@ -52,18 +74,25 @@ constexpr std::size_t kLongLine = 300;
 }  // namespace
 
 std::u32string KeysFromBytes(const std::uint8_t* data, std::size_t size) {
+  KeyDecoder decoder;
   std::u32string keys;
+  const auto type = [&](std::u32string_view typed) {
+    for (const char32_t key : typed) decoder.Decoded(key, keys);
+  };
   for (std::size_t i = 0; i < size && keys.size() < kMaxScriptKeys; ++i) {
     const std::uint8_t byte = data[i];
     if (byte < 0x80) {
-      keys += static_cast<char32_t>(byte);
+      decoder.Byte(byte, keys);
+    } else if (byte < 0xA0) {
+      type(std::u32string_view(&kSpecialKeys[byte % kSpecialKeys.size()], 1));
     } else if (byte < 0xC0) {
-      keys += kSpecialKeys[byte % kSpecialKeys.size()];
+      for (const char delivered : kDelivered[byte % kDelivered.size()]) {
+        decoder.Byte(static_cast<unsigned char>(delivered), keys);
+      }
     } else if (const std::size_t line = byte % kLines.size(); line == 1) {
-      keys.append(kLongLine, U'9');
-      keys += U'\r';
+      type(std::u32string(kLongLine, U'9') + U'\r');
     } else {
-      keys += kLines[line];
+      type(kLines[line]);
     }
   }
   if (keys.size() > kMaxScriptKeys) keys.resize(kMaxScriptKeys);

@@ -93,12 +93,19 @@ bool ReferenceLine::Apply(char32_t key) {
     default:
       break;
   }
-  // Which characters count as printable is the console's own definition;
-  // that no control character ever counts is checked here.
-  if (!IsPrintable(key)) return false;
-  Check(key >= U' ' && key != 0x7F && !(key >= 0x80 && key < 0xA0) && key <= 0x10FFFF,
-        "no control character or non-character is printable");
-  if (characters_.size() < Console::kMaxLineLength) characters_ += key;
+  if (key == 0) return false;  // a key without a character
+  char32_t added = key;
+  if (key < U' ' || key == 0x7F || (key >= 0x80 && key < 0xA0)) {
+    added = U' ';  // a control separates what is typed on either side
+  } else if (!IsPrintable(key)) {
+    // Which characters count as printable is the console's own definition;
+    // that no non-character ever counts is checked here.
+    added = U'\uFFFD';
+  } else {
+    Check(key <= 0x10FFFF && !(key >= 0xD800 && key < 0xE000),
+          "no surrogate or non-character is printable");
+  }
+  if (characters_.size() < Console::kMaxLineLength) characters_ += added;
   return false;
 }
 

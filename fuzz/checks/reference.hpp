@@ -26,8 +26,9 @@ std::string Utf8(std::u32string_view characters);
 bool IsRunSeparator(char32_t ch);
 
 // The line editor's line: printable characters are added up to the longest
-// line, Backspace (BS or DEL) removes the last one, Esc removes all, Enter
-// (CR or LF) ends the line; every other key changes nothing.
+// line, a control character as a blank and any other character as U+FFFD;
+// Backspace (BS or DEL) removes the last one, Esc removes all, Enter (CR or
+// LF) ends the line; a key without a character changes nothing.
 class ReferenceLine {
  public:
   // Applies one key; true when it ended the line.

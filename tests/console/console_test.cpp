@@ -36,8 +36,21 @@ INSTANTIATE_TEST_SUITE_P(
                              U"999\x1B"
                              U"42\r",
                              "42"},
-                    LineCase{"KeysWithoutCharacterAndControlsAreIgnored",
-                             KeyScript(U"1\0\t2\x01\r"), "12"},
+                    LineCase{"KeysWithoutCharacterAreIgnored",
+                             KeyScript(U"1\0"
+                                       U"2\r"),
+                             "12"},
+                    // As pasted: numbers on either side of a control never run together.
+                    LineCase{"ControlsAreAddedAsBlanks",
+                             U"31\t10\x01\x1A"
+                             U"5\u0085"
+                             U"6\r",
+                             "31 10  5 6"},
+                    LineCase{"CharactersThatCannotBeShownAreReplaced",
+                             U"1\uFFFF"
+                             U"2\xD800\r",
+                             "1\xEF\xBF\xBD"
+                             "2\xEF\xBF\xBD"},
                     LineCase{"Utf8CharactersAreKept", U"\u00E4\u20AC\r", "\xC3\xA4\xE2\x82\xAC"},
                     LineCase{"BackspaceRemovesAWholeUtf8Character", U"a\u00E4\b\r", "a"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

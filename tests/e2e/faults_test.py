@@ -21,29 +21,11 @@ import sys
 import termios
 import time
 
-from harness import TIMEOUT_SECONDS, CaseFailure, Run, differences, expect, main
-from varlock_screens import (BEFORE_SOIL, COLOUR_MODES, COMMAND_PROMPT, ENTRIES, TITLE_PROMPT,
-                             WORKED_DESIGN, WORKED_RESULTS, enter_design, enter_values,
-                             expect_results, expect_size_notice, expect_title_page,
-                             shows_cleared_then_prompt, shows_only_shell)
-
-
-def at_title(pane):
-    pane.wait_row(25, TITLE_PROMPT, "the title page")
-
-
-def at_command_prompt(pane):
-    at_title(pane)
-    enter_design(pane, WORKED_DESIGN)
-    return pane.wait_until(lambda s: expect_results(s, WORKED_RESULTS), "the results")
-
-
-def quit_and_expect_cleared(run):
-    run.pane.send("q")
-    run.expect_status(0)
-    run.expect_stderr_empty()
-    run.pane.wait(shows_cleared_then_prompt, "a cleared screen with the shell's prompt on top")
-    run.expect_terminal_restored()
+from harness import TIMEOUT_SECONDS, CaseFailure, Run, expect, main
+from varlock_screens import (BEFORE_SOIL, COLOUR_MODES, COMMAND_PROMPT, ENTRIES, WORKED_DESIGN,
+                             WORKED_RESULTS, at_command_prompt, at_title, enter_values,
+                             expect_results, expect_same, expect_size_notice, expect_title_page,
+                             quit_and_expect_cleared, shows_only_shell)
 
 
 def expect_process_gone(pid):
@@ -91,6 +73,45 @@ def hang_up_sent(pane, varlock):
     run.expect_status(129)
     pane.wait(shows_only_shell, "the shell's screen as it was before the program")
     run.expect_terminal_restored()
+
+
+def interrupt_in_burst(pane, varlock):
+    """Keys and Ctrl-C in one write: the keys were typed to the program and
+    must not reach the shell after it."""
+    run = Run(pane, varlock)
+    at_title(pane)
+    pane.send("e")
+    pane.wait_row(25, ENTRIES["T"][0], "the T prompt")
+    pane.send(b"42\x039")
+    run.expect_status(130)
+    pane.wait(shows_only_shell, "the shell's screen as it was before the program")
+    run.expect_terminal_restored()
+
+
+# Signals whose default action ends the process: each hands the terminal back
+# and ends the program with 128 + its number.
+END_SIGNALS = ["SIGUSR1", "SIGUSR2", "SIGALRM", "SIGPIPE", "SIGVTALRM", "SIGPROF", "SIGXCPU",
+               "SIGXFSZ", "SIGIO", "SIGPWR", "SIGRTMIN", "SIGRTMAX"]
+# Signals of a crash, sent: the terminal is handed back and the signal ends
+# the program. (Those that the sanitizers catch themselves end it through
+# their report instead.)
+CRASH_SIGNALS = ["SIGSYS", "SIGTRAP"]
+
+
+def ended_by_signal(name, crash=False):
+    def case(pane, varlock):
+        number = int(getattr(signal, name))
+        run = Run(pane, varlock)
+        at_title(pane)
+        os.kill(run.pid, number)
+        if crash:
+            status = run.wait_end()
+            expect(status == ("signal", number), f"the program ended with {status}, expected {name}")
+        else:
+            run.expect_status(128 + number)
+        pane.wait(shows_only_shell, "the shell's screen as it was before the program")
+        run.expect_terminal_restored()
+    return case
 
 
 def hang_up_window_closed(pane, varlock):
@@ -169,11 +190,6 @@ def expect_blank_beyond(screen, width=80, height=25):
     for r in range(1, screen.height + 1):
         beyond = screen.row(r)[width:] if r <= height else screen.row(r)
         expect(beyond.strip() == "", f"row {r} shows {beyond.strip()!r} outside the 80 x 25 screen\n{screen.dump()}")
-
-
-def expect_same(before, after, skip_rows=()):
-    changed = differences(before, after, skip_rows=skip_rows)
-    expect(not changed, "the screen is not as before:\n  " + "\n  ".join(changed[:10]) + "\n" + after.dump())
 
 
 def resize_during_entry(pane, varlock):
@@ -261,6 +277,7 @@ def terminal_type(term):
 CASES = {
     "quit": quit_at_command_prompt,
     "ctrl_c": interrupt_during_entry,
+    "ctrl_c_in_burst": interrupt_in_burst,
     "sigterm": terminate_at_command_prompt,
     "sighup_sent": hang_up_sent,
     "sighup_window_closed": hang_up_window_closed,
@@ -273,6 +290,9 @@ CASES = {
     "resize_during_command_loop": resize_during_command_loop,
     "shrink_below_80x25_and_enlarge": shrink_and_enlarge,
 }
+CASES.update({f"signal_{name[3:].lower()}": ended_by_signal(name) for name in END_SIGNALS})
+CASES.update({f"crash_signal_{name[3:].lower()}": ended_by_signal(name, crash=True)
+              for name in CRASH_SIGNALS})
 CASES.update({f"term_{term.replace('-', '_')}": terminal_type(term) for term in COLOUR_MODES})
 CASES["term_dumb"] = refused(term="dumb")
 CASES["term_unknown"] = refused(term="varlock-no-such-terminal")

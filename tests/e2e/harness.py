@@ -333,26 +333,44 @@ class Pane:
              lambda: f"{self.input_waiting()} bytes still waiting")
 
 
+def clean_environment(pane, term="xterm-256color", *more):
+    """`env -i` and the few variables a case's command runs with."""
+    return ["env", "-i", f"PATH={os.environ.get('PATH', '/usr/bin:/bin')}", f"HOME={pane.dir}",
+            f"TERM={term}", "LC_ALL=C.UTF-8", *more]
+
+
 class Run:
     """VARLOCK started from an interactive shell in the pane through
-    run_status.py, with `stty -g` taken before and after it."""
+    run_status.py, with `stty -g` taken before and after it. With
+    `session_leader`, run_status.py is instead the pane's own command, the
+    leader of the session, and VARLOCK runs in its process group, as under
+    `ssh -t host varlock` or `xterm -e varlock`: there is no shell."""
 
     def __init__(self, pane, varlock, term="xterm-256color", width=80, height=25,
-                 redirect="", ignore_hup=False, args=()):
+                 redirect="", ignore_hup=False, job_control=False, session_leader=False, args=()):
         self.pane = pane
-        wrapper = [sys.executable, RUN_STATUS] + (["--ignore-hup"] if ignore_hup else [])
+        wrapper = ([sys.executable, RUN_STATUS] + (["--ignore-hup"] if ignore_hup else [])
+                   + (["--job-control"] if job_control else []))
+        if session_leader:
+            pane.start(clean_environment(pane, term) + wrapper + [pane.dir, "--", varlock, *args],
+                       width, height)
+            self.wait_start()
+            return
+        run = f"{shlex.join(wrapper)} {shlex.quote(pane.dir)} -- {shlex.join([varlock, *args])} {redirect}\n"
         with open(self.path("run"), "w") as script:
-            script.write("stty -g > before\n"
-                         f"{shlex.join(wrapper)} {shlex.quote(pane.dir)} -- {shlex.join([varlock, *args])} {redirect}\n"
-                         "stty -g > after.part && mv after.part after\n")
-        environment = [f"PATH={os.environ.get('PATH', '/usr/bin:/bin')}", f"HOME={pane.dir}",
-                       f"TERM={term}", "LC_ALL=C.UTF-8", f"PS1={PROMPT}"]
-        pane.start(["env", "-i", *environment, "sh", "-i"], width, height)
+            # With job control, run_status.py takes `stty -g` itself.
+            script.write(run if job_control else
+                         "stty -g > before\n" + run + "stty -g > after.part && mv after.part after\n")
+        shell = ["bash", "--norc", "--noprofile", "-i"] if job_control else ["sh", "-i"]
+        pane.start(clean_environment(pane, term, f"PS1={PROMPT}") + shell, width, height)
         pane.wait_row(1, PROMPT, "the shell's prompt")
         self.flags_before = pane.flags()
         pane.send(COMMAND_LINE + "\r")
+        self.wait_start()
+
+    def wait_start(self):
         poll(lambda: os.path.exists(self.path("pid")), "the program to start",
-             lambda: pane.screen().dump())
+             lambda: self.pane.screen().dump())
         self.pid = int(open(self.path("pid")).read())
 
     def path(self, name):

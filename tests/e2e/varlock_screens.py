@@ -3,12 +3,14 @@ sequences that the end-to-end cases share."""
 
 import re
 
-from harness import COLOUR, COMMAND_LINE, PROMPT, expect
+from harness import COLOUR, COMMAND_LINE, PROMPT, differences, expect
 
 TITLE_BAR = " Program Name: VARLOCK"
 TITLE_HEADING = "   PERFORMANCE OF A T-ANTENNA, TUNED AGAINST A SYSTEM OF BURIED RADIAL WIRES"
 TITLE_PROMPT = " E(nter program data now),  R(ead notes)  or Q(uit program) ....   "
 COMMAND_PROMPT = " Select from T,H,V,J,U,N,L,D,B,S,C,W,F,P    or R(e-start), Q(uit) ...  "
+NOTES_PROMPT = " R(ead more notes) or Q(uit program) ....   "
+LAST_NOTES_PROMPT = " E(nter program data now) or Q(uit program) ....   "
 SOIL_PROMPT = " Select soil type:  1 = VGood, 2 = Good, 3 = Average, 4 = Poor, 5 = VPoor ... "
 INVALID_WARNING = " RESULTS INVALID. Reduce antenna size or reduce frequency."
 
@@ -184,3 +186,26 @@ def shows_cleared_then_prompt(screen):
     """After Quit: a cleared screen, then the shell's prompt at the top left."""
     rows = [line.rstrip() for line in screen.rows()]
     return rows[0] == PROMPT.rstrip() and not any(rows[1:])
+
+
+def expect_same(before, after, skip_rows=()):
+    changed = differences(before, after, skip_rows=skip_rows)
+    expect(not changed, "the screen is not as before:\n  " + "\n  ".join(changed[:10]) + "\n" + after.dump())
+
+
+def at_title(pane):
+    pane.wait_row(25, TITLE_PROMPT, "the title page")
+
+
+def at_command_prompt(pane):
+    at_title(pane)
+    enter_design(pane, WORKED_DESIGN)
+    return pane.wait_until(lambda s: expect_results(s, WORKED_RESULTS), "the results")
+
+
+def quit_and_expect_cleared(run):
+    run.pane.send("q")
+    run.expect_status(0)
+    run.expect_stderr_empty()
+    run.pane.wait(shows_cleared_then_prompt, "a cleared screen with the shell's prompt on top")
+    run.expect_terminal_restored()

@@ -144,7 +144,8 @@ TEST_F(EntryTest, AnInvalidNumberIsRefusedWithAMessageAndAskedAgain) {
   EXPECT_EQ(design_.TopLength, 99);
   EXPECT_EQ(reader_.Pending(), "");
   const std::string message = console_.screen().RowText(24);
-  EXPECT_EQ(message.substr(0, 60), " Not a number: 12abc. Type a number such as 137, 0.5 or 1e3.");
+  EXPECT_EQ(message.substr(0, 62),
+            " Not a number: \"12abc\". Type a number such as 137, 0.5 or 1e3.");
   EXPECT_NE(At(2, 24).background, kBlue);
   EXPECT_EQ(console_.screen().RowText(25).substr(0, 60),
             " Enter overall length of horizontal top of T, metres ....   ");
@@ -158,13 +159,25 @@ TEST_F(EntryTest, TheMessageGoesAsSoonAsAValueIsAccepted) {
   EXPECT_EQ(At(2, 24).background, kBlue);
 }
 
-TEST_F(EntryTest, ANumberTooLargeForADoubleIsRefusedAsSuch) {
-  design_.TxPower = 5;
-  Type(U"1e400\r");
-  EXPECT_THROW(Enter('P'), ProgramEnd);
-  EXPECT_EQ(design_.TxPower, 5);
-  const std::string message = " Too large a number: 1e400. Type a number such as 137, 0.5 or 1e3.";
-  EXPECT_EQ(console_.screen().RowText(24), message + std::string(80 - message.size(), ' '));
+TEST_F(EntryTest, TheMessageQuotesTheRunAndSaysWhatIsWrong) {
+  struct Case {
+    std::u32string typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {U".", " Not a number: \".\". Type a number such as 137, 0.5 or 1e3."},
+      {U"1\uFFFD", " Not a number: \"1\xEF\xBF\xBD\". Type a number such as 137, 0.5 or 1e3."},
+      {U"1e400", " Too large a number: \"1e400\". Type a number such as 137, 0.5 or 1e3."},
+  };
+  for (const Case& c : cases) {
+    design_.TxPower = 5;
+    Type(c.typed + U"\r");
+    EXPECT_THROW(Enter('P'), ProgramEnd);
+    EXPECT_EQ(design_.TxPower, 5);
+    const std::string row = console_.screen().RowText(24);
+    EXPECT_EQ(row.substr(0, c.message.size()), c.message);
+    EXPECT_EQ(row.find_first_not_of(' ', c.message.size()), std::string::npos) << row;
+  }
 }
 
 TEST_F(EntryTest, TheMessageForAHugeNumberFitsItsRow) {

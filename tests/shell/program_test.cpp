@@ -291,7 +291,7 @@ TEST_F(ProgramTest, ATypedAheadLineFeedsSeveralEntriesAtOnce) {
 
 TEST_F(ProgramTest, AnInvalidNumberShowsAMessageAndTheEntryGoesOn) {
   Step(U"E12abc 5\r", [&] {
-    EXPECT_EQ(Cells(1, 24, 60), " Not a number: 12abc. Type a number such as 137, 0.5 or 1e3.");
+    EXPECT_EQ(Cells(1, 24, 62), " Not a number: \"12abc\". Type a number such as 137, 0.5 or 1e3.");
     EXPECT_EQ(Cells(1, 25, 60), " Enter overall length of horizontal top of T, metres ....   ");
     EXPECT_EQ(Cells(29, 3, 7), std::string(7, ' '));
   });

@@ -68,10 +68,10 @@ TEST(ReferenceLineTest, EditsAsTheLineEditorIsDescribed) {
   ReferenceLine line;
   for (const char32_t key : KeyScript(U"ab\bc\x1B"
                                       U"12\x7F"
-                                      U"3\t\0x")) {
+                                      U"3\t\0x\uFFFF")) {
     EXPECT_FALSE(line.Apply(key));
   }
-  EXPECT_EQ(line.Characters(), U"13x");
+  EXPECT_EQ(line.Characters(), U"13 x\uFFFD");
   EXPECT_TRUE(line.Apply(U'\r'));
 }
 

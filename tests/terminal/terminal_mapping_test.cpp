@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
@@ -140,15 +142,104 @@ TEST(TerminalMappingTest, TypedCharactersBecomeKeys) {
       {U'\t', -1, U'\t'},
       {U'\x01', -1, U'\x01'},
       {U'ä', 1, U'ä'},
-      {U'ä', -1, 0},       // not printable in this locale
-      {U'中', 2, 0},       // wide
-      {U'\u0301', 0, 0},   // combining accent
-      {U'\u0085', -1, 0},  // C1 control
-      {U'\uFEFF', 0, 0},   // zero width
+      {U'\u0085', -1, U'\u0085'},  // C1 control
+      // Characters that do not take one cell are not dropped, which would
+      // join the digits on either side into one number.
+      {U'ä', -1, kReplacementCharacter},      // not printable in this locale
+      {U'中', 2, kReplacementCharacter},      // wide
+      {U'\u0301', 0, kReplacementCharacter},  // combining accent
+      {U'\uFEFF', 0, kReplacementCharacter},  // zero width
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KeyOfCharacter(c.ch, c.width), c.key) << static_cast<unsigned>(c.ch);
   }
+}
+
+// The bytes that ncurses passes on undecoded, in a UTF-8 locale as the
+// program sets one up.
+class KeyDecoderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    before_ = current != nullptr ? current : "C";
+    ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  }
+  void TearDown() override { std::setlocale(LC_CTYPE, before_.c_str()); }
+
+  static std::u32string Keys(std::string_view bytes) {
+    KeyDecoder decoder;
+    std::u32string keys;
+    for (const char byte : bytes) decoder.Byte(static_cast<unsigned char>(byte), keys);
+    return keys;
+  }
+
+ private:
+  std::string before_;
+};
+
+constexpr char32_t kNone = U'\0';  // a key without a character
+constexpr char32_t kBad = kReplacementCharacter;
+
+TEST_F(KeyDecoderTest, Utf8IsPutTogetherAndEachBadByteCostsItselfOnly) {
+  struct Case {
+    std::string_view bytes;
+    std::u32string keys;
+  };
+  const Case cases[] = {
+      {"31", U"31"},
+      {"\xC3\xA4\xE2\x82\xAC", U"ä€"},
+      {"1\xE9 2\r", {U'1', kBad, U' ', U'2', kEnterKey}},  // a Latin-1 é
+      {"\x80"
+       "5",
+       {kBad, U'5'}},  // a continuation byte alone
+      {"\xF0\x9F\x98"
+       "5",
+       {kBad, U'5'}},                                  // broken off: one character
+      {"\xC3\xC3\xA4", {kBad, U'ä'}},                  // broken off by a new lead byte
+      {"\xC0\xAF", {kBad, kBad}},                      // overlong
+      {"\xE0\x80\xAF", {kBad, kBad, kBad}},            // overlong
+      {"\xED\xA0\x80", {kBad, kBad, kBad}},            // a surrogate
+      {"\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},  // beyond U+10FFFF
+      {"\xF8\xFF", {kBad, kBad}},
+      {"\xE4\xB8\x80", {kBad}},  // wide: no one cell
+      {"\t\x7F\n\x01", {U'\t', kBackspaceKey, kEnterKey, U'\x01'}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.bytes;
+}
+
+TEST_F(KeyDecoderTest, AnEscapeSequenceComingLateIsOneKeyWithoutCharacter) {
+  struct Case {
+    std::string_view bytes;
+    std::u32string keys;
+  };
+  const Case cases[] = {
+      {"\x1BOQq", {kEscapeKey, kNone, U'q'}},  // F2, then Q as typed
+      {"\x1BOR", {kEscapeKey, kNone}},
+      {"\x1B[B", {kEscapeKey, kNone}},
+      {"\x1B[1;5C7", {kEscapeKey, kNone, U'7'}},
+      {"\x1BO2P", {kEscapeKey, kNone}},
+      {"\x1B[200~", {kEscapeKey, kNone}},
+      {"\x1B\x1B[A", {kEscapeKey, kEscapeKey, kNone}},
+      {"\x1Bq", {kEscapeKey, U'q'}},  // Esc alone, then a key
+      {"\x1B", {kEscapeKey}},
+      {"\x1B[\r", {kEscapeKey, kEnterKey}},    // cut short by a control
+      {"\x1B[1\xC3\xA4", {kEscapeKey, U'ä'}},  // or by a character beyond ASCII
+      {"\x1B[1\x1BOQ", {kEscapeKey, kEscapeKey, kNone}},
+      {"[A", U"[A"},  // no Esc, no sequence
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.bytes;
+}
+
+TEST_F(KeyDecoderTest, AKeyThatNcursesDecodedEndsWhatWasBegun) {
+  KeyDecoder decoder;
+  std::u32string keys;
+  decoder.Byte(0xC3, keys);
+  decoder.Decoded(kBackspaceKey, keys);
+  decoder.Byte(0x1B, keys);
+  decoder.Decoded(kNone, keys);
+  for (const char byte : std::string_view("OQ"))
+    decoder.Byte(static_cast<unsigned char>(byte), keys);
+  EXPECT_EQ(keys, (std::u32string{kBad, kBackspaceKey, kEscapeKey, kNone, U'O', U'Q'}));
 }
 
 TEST(TerminalMappingTest, OnlyOneCellCharactersArePainted) {
