@@ -236,7 +236,7 @@ void Emit(const char* name) {
 
 struct Terminal::State {
   SCREEN* curses_screen = nullptr;
-  ColourMode colours = ColourMode::kMonochrome;
+  ColourMode colours = ColourMode::Monochrome;
   bool too_small = false;
   Screen painted;  // what ncurses holds now, when painted_valid
   bool painted_valid = false;
@@ -262,7 +262,7 @@ struct Terminal::State {
   void DropTypedKeys();
   void Suspend();
   bool hang_up_is_signal = false;  // stdin is the controlling terminal and SIGHUP is caught
-  enum class Wait { kAgain, kEnd, kHangUp };
+  enum class Wait { Again, End, HangUp };
   Wait WaitForInput();
   Wait FailedWait();
 };
@@ -461,7 +461,7 @@ void Terminal::State::Suspend() {
 }
 
 Terminal::State::Wait Terminal::State::FailedWait() {
-  return ++failed_waits < kMostFailedWaits ? Wait::kAgain : Wait::kEnd;
+  return ++failed_waits < kMostFailedWaits ? Wait::Again : Wait::End;
 }
 
 Terminal::State::Wait Terminal::State::WaitForInput() {
@@ -474,21 +474,21 @@ Terminal::State::Wait Terminal::State::WaitForInput() {
     while (read(wake_read, drain, sizeof drain) > 0) {
     }
     failed_waits = 0;
-    return Wait::kAgain;
+    return Wait::Again;
   }
-  if (fds[0].revents == 0) return Wait::kAgain;
+  if (fds[0].revents == 0) return Wait::Again;
   int waiting = 0;
   if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0) {
     failed_waits = 0;
-    return Wait::kAgain;
+    return Wait::Again;
   }
   // A hang-up of the controlling terminal comes before its SIGHUP: it ends
   // the program as that signal would; a hang-up of another terminal is the
   // end of input.
   if ((fds[0].revents & (POLLHUP | POLLERR)) != 0) {
-    return hang_up_is_signal ? Wait::kHangUp : Wait::kEnd;
+    return hang_up_is_signal ? Wait::HangUp : Wait::End;
   }
-  if ((fds[0].revents & POLLNVAL) != 0) return Wait::kEnd;
+  if ((fds[0].revents & POLLNVAL) != 0) return Wait::End;
   // Readable, but another reader took the bytes first (the shell, while the
   // program was stopped by a signal it cannot catch).
   return FailedWait();
@@ -575,9 +575,9 @@ Key Terminal::NextKey(const Screen& screen) {
       state.decoder.Decoded(KeyOfCode(code), state.keys);
     } else if (code != ERR) {
       state.decoder.Byte(static_cast<unsigned char>(code), state.keys);
-    } else if (const State::Wait wait = state.WaitForInput(); wait != State::Wait::kAgain) {
+    } else if (const State::Wait wait = state.WaitForInput(); wait != State::Wait::Again) {
       if (g_end_signal != 0) continue;
-      if (wait == State::Wait::kHangUp) throw ProgramEnd{128 + SIGHUP, ""};
+      if (wait == State::Wait::HangUp) throw ProgramEnd{128 + SIGHUP, ""};
       return Key{0, true};
     }
   }

@@ -26,7 +26,7 @@ constexpr int kBackgrounds = 8;
 constexpr int kBright = 8;
 
 int TextColoursOf(ColourMode mode) {
-  return mode == ColourMode::kSixteen ? kTextColours : 8;
+  return mode == ColourMode::Sixteen ? kTextColours : 8;
 }
 
 // Each combination of text colour and background has its own pair. Light grey
@@ -43,12 +43,12 @@ int PairOf(ColourMode mode, int text, int background) {
 }  // namespace
 
 ColourMode ChooseColourMode(bool has_colours, int colours, int colour_pairs) {
-  if (!has_colours) return ColourMode::kMonochrome;
+  if (!has_colours) return ColourMode::Monochrome;
   if (colours >= kTextColours && colour_pairs >= kTextColours * kBackgrounds) {
-    return ColourMode::kSixteen;
+    return ColourMode::Sixteen;
   }
-  if (colours >= 8 && colour_pairs >= 8 * kBackgrounds) return ColourMode::kEight;
-  return ColourMode::kMonochrome;
+  if (colours >= 8 && colour_pairs >= 8 * kBackgrounds) return ColourMode::Eight;
+  return ColourMode::Monochrome;
 }
 
 int CursesColour(int colour) {
@@ -62,14 +62,14 @@ CellLook LookOf(ColourMode mode, int text, int background, bool blink) {
   CellLook look;
   look.blink = blink;
   switch (mode) {
-    case ColourMode::kSixteen:
+    case ColourMode::Sixteen:
       look.pair = PairOf(mode, text, background);
       break;
-    case ColourMode::kEight:
+    case ColourMode::Eight:
       look.pair = PairOf(mode, text % kBright, background);
       look.bold = text >= kBright;
       break;
-    case ColourMode::kMonochrome:
+    case ColourMode::Monochrome:
       look.bold = text >= kBright;
       look.reverse = kReverseWithoutColour[static_cast<std::size_t>(background)];
       break;
@@ -79,7 +79,7 @@ CellLook LookOf(ColourMode mode, int text, int background, bool blink) {
 
 std::vector<PairColours> PairsToDefine(ColourMode mode) {
   std::vector<PairColours> pairs;
-  if (mode == ColourMode::kMonochrome) return pairs;
+  if (mode == ColourMode::Monochrome) return pairs;
   for (int background = 0; background < kBackgrounds; ++background) {
     for (int text = 0; text < TextColoursOf(mode); ++text) {
       const int pair = PairOf(mode, text, background);
@@ -149,7 +149,7 @@ void KeyDecoder::Byte(unsigned char byte, std::u32string& keys) {
 
 void KeyDecoder::Decoded(char32_t key, std::u32string& keys) {
   if (missing_ > 0) BreakOffCharacter(keys);
-  escape_ = Escape::kNone;
+  escape_ = Escape::None;
   keys += key;
 }
 
@@ -160,25 +160,25 @@ void KeyDecoder::BreakOffCharacter(std::u32string& keys) {
 
 void KeyDecoder::Character(char32_t ch, std::u32string& keys) {
   switch (escape_) {
-    case Escape::kInSequence:
+    case Escape::InSequence:
       if (ch >= 0x20 && ch <= 0x3F) return;  // parameter and intermediate bytes
-      escape_ = Escape::kNone;
+      escape_ = Escape::None;
       if (ch >= 0x40 && ch <= 0x7E) {  // the final byte
         keys += U'\0';
         return;
       }
       break;  // a sequence cut short: this character is a key of its own
-    case Escape::kAfterEsc:
-      escape_ = Escape::kNone;
+    case Escape::AfterEsc:
+      escape_ = Escape::None;
       if (ch == U'[' || ch == U'O') {
-        escape_ = Escape::kInSequence;
+        escape_ = Escape::InSequence;
         return;
       }
       break;
-    case Escape::kNone:
+    case Escape::None:
       break;
   }
-  if (ch == kEscapeKey) escape_ = Escape::kAfterEsc;
+  if (ch == kEscapeKey) escape_ = Escape::AfterEsc;
   keys += KeyOfCharacter(ch, wcwidth(static_cast<wchar_t>(ch)));
 }
 

@@ -12,9 +12,9 @@ namespace varlock {
 
 // How many of the screen's colours the terminal can show.
 enum class ColourMode {
-  kSixteen,     // 16 text colours on 8 backgrounds, one colour pair each
-  kEight,       // 8 colours; bright text colours are the base colour plus bold
-  kMonochrome,  // no colour: bold, blink and reverse video only
+  Sixteen,     // 16 text colours on 8 backgrounds, one colour pair each
+  Eight,       // 8 colours; bright text colours are the base colour plus bold
+  Monochrome,  // no colour: bold, blink and reverse video only
 };
 
 ColourMode ChooseColourMode(bool has_colours, int colours, int colour_pairs);
@@ -70,8 +70,8 @@ class KeyDecoder {
   // A character broken off before its last byte is one replacement character.
   void BreakOffCharacter(std::u32string& keys);
 
-  enum class Escape { kNone, kAfterEsc, kInSequence };
-  Escape escape_ = Escape::kNone;
+  enum class Escape { None, AfterEsc, InSequence };
+  Escape escape_ = Escape::None;
   char32_t partial_ = 0;       // the bits of the character being put together
   int missing_ = 0;            // its continuation bytes still to come
   unsigned char lowest_ = 0;   // the range of the next continuation byte, which

@@ -22,16 +22,16 @@ TEST(TerminalMappingTest, ColourModeFollowsColoursAndPairs) {
     ColourMode expected;
   };
   const Case cases[] = {
-      {false, 0, 0, ColourMode::kMonochrome},  // vt100
-      {false, 256, 65536, ColourMode::kMonochrome},
-      {true, 8, 64, ColourMode::kEight},         // xterm, linux
-      {true, 256, 65536, ColourMode::kSixteen},  // xterm-256color, tmux-256color
-      {true, 16, 256, ColourMode::kSixteen},
-      {true, 16, 128, ColourMode::kSixteen},
-      {true, 16, 127, ColourMode::kEight},  // too few pairs for 16 x 8
-      {true, 256, 64, ColourMode::kEight},
-      {true, 8, 63, ColourMode::kMonochrome},  // too few pairs for 8 x 8
-      {true, 4, 64, ColourMode::kMonochrome},
+      {false, 0, 0, ColourMode::Monochrome},  // vt100
+      {false, 256, 65536, ColourMode::Monochrome},
+      {true, 8, 64, ColourMode::Eight},         // xterm, linux
+      {true, 256, 65536, ColourMode::Sixteen},  // xterm-256color, tmux-256color
+      {true, 16, 256, ColourMode::Sixteen},
+      {true, 16, 128, ColourMode::Sixteen},
+      {true, 16, 127, ColourMode::Eight},  // too few pairs for 16 x 8
+      {true, 256, 64, ColourMode::Eight},
+      {true, 8, 63, ColourMode::Monochrome},  // too few pairs for 8 x 8
+      {true, 4, 64, ColourMode::Monochrome},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChooseColourMode(c.has_colours, c.colours, c.pairs), c.expected)
@@ -61,7 +61,7 @@ TEST(TerminalMappingTest, EveryCombinationShowsItsOwnColours) {
     ColourMode mode;
     int pair_count;  // the pairs the terminal must offer
   };
-  for (const Case c : {Case{ColourMode::kSixteen, 128}, Case{ColourMode::kEight, 64}}) {
+  for (const Case c : {Case{ColourMode::Sixteen, 128}, Case{ColourMode::Eight, 64}}) {
     std::map<int, PairColours> defined;
     for (const PairColours& pair : PairsToDefine(c.mode)) {
       EXPECT_GT(pair.pair, 0) << "pair 0 is curses' own";
@@ -76,7 +76,7 @@ TEST(TerminalMappingTest, EveryCombinationShowsItsOwnColours) {
     for (int background = 0; background < 8; ++background) {
       for (int text = 0; text < 16; ++text) {
         const CellLook look = LookOf(c.mode, text, background, false);
-        const bool bright_by_bold = c.mode == ColourMode::kEight && text >= 8;
+        const bool bright_by_bold = c.mode == ColourMode::Eight && text >= 8;
         const int shown_text = bright_by_bold ? text - 8 : text;
         ASSERT_EQ(defined.count(look.pair), 1u) << text << " on " << background;
         EXPECT_EQ(defined[look.pair].foreground, CursesColour(shown_text)) << text;
@@ -90,13 +90,13 @@ TEST(TerminalMappingTest, EveryCombinationShowsItsOwnColours) {
 }
 
 TEST(TerminalMappingTest, LightGreyOnBlackIsTheDefaultPair) {
-  for (ColourMode mode : {ColourMode::kSixteen, ColourMode::kEight, ColourMode::kMonochrome}) {
+  for (ColourMode mode : {ColourMode::Sixteen, ColourMode::Eight, ColourMode::Monochrome}) {
     EXPECT_EQ(LookOf(mode, kLightGrey, kBlack, false), CellLook{}) << static_cast<int>(mode);
   }
 }
 
 TEST(TerminalMappingTest, BlinkIsKeptInEveryMode) {
-  for (ColourMode mode : {ColourMode::kSixteen, ColourMode::kEight, ColourMode::kMonochrome}) {
+  for (ColourMode mode : {ColourMode::Sixteen, ColourMode::Eight, ColourMode::Monochrome}) {
     EXPECT_TRUE(LookOf(mode, kRed, kCyan, true).blink);
     EXPECT_FALSE(LookOf(mode, kRed, kCyan, false).blink);
   }
@@ -118,10 +118,10 @@ TEST(TerminalMappingTest, WithoutColourPanelsStayApart) {
       {kBlack, kLightGrey, {0, false, false, true}}, {kLightGrey, kBlack, {0, false, false, false}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LookOf(ColourMode::kMonochrome, c.text, c.background, false), c.expected)
+    EXPECT_EQ(LookOf(ColourMode::Monochrome, c.text, c.background, false), c.expected)
         << c.text << " on " << c.background;
   }
-  EXPECT_TRUE(PairsToDefine(ColourMode::kMonochrome).empty());
+  EXPECT_TRUE(PairsToDefine(ColourMode::Monochrome).empty());
 }
 
 TEST(TerminalMappingTest, TypedCharactersBecomeKeys) {
