@@ -37,6 +37,15 @@ class Folder:
         self.path = tempfile.mkdtemp(prefix="varlock-script-")
         os.chmod(self.path, 0o777)
         self.write("worked.txt", WORKED)
+        self.program_folder = None
+
+    def reachable_program(self):
+        """A copy of the program in a folder of its own, beside the scratch folder."""
+        if self.program_folder is None:
+            self.program_folder = tempfile.mkdtemp(prefix="varlock-program-")
+            os.chmod(self.program_folder, 0o755)
+            shutil.copy(PROGRAM, os.path.join(self.program_folder, "varlock"))
+        return os.path.join(self.program_folder, "varlock")
 
     def write(self, name, text, mode=0o644):
         path = os.path.join(self.path, name)
@@ -61,6 +70,8 @@ class Folder:
             for name in folders:
                 os.chmod(os.path.join(root, name), 0o777)
         shutil.rmtree(self.path)
+        if self.program_folder is not None:
+            shutil.rmtree(self.program_folder)
 
 
 def as_nobody():
@@ -79,10 +90,13 @@ class Result:
 
 
 def shell(folder, script, unprivileged=False):
-    """Runs a bash script in the folder; VARLOCK names the program."""
+    """Runs a bash script in the folder; VARLOCK names the program. Run
+    unprivileged, it names a copy of the program that nobody can reach: the
+    build tree may lie in a home folder that only its owner may enter."""
+    program = folder.reachable_program() if unprivileged else PROGRAM
     completed = subprocess.run(
         ["bash", "-c", script], cwd=folder.path, capture_output=True, text=True, timeout=300,
-        env=dict(os.environ, VARLOCK=PROGRAM), preexec_fn=as_nobody if unprivileged else None)
+        env=dict(os.environ, VARLOCK=program), preexec_fn=as_nobody if unprivileged else None)
     return Result(completed.returncode, completed.stdout, completed.stderr)
 
 
