@@ -1,5 +1,6 @@
 // Numbers typed at the entry prompts: the reader that takes one run of
-// characters at a time from the typed lines, keeping the rest of a line for the entries that follow.
+// characters at a time from the typed lines, keeping the rest of a line for
+// the entries that follow.
 #pragma once
 
 #include <string>

@@ -26,8 +26,8 @@ struct DesignParameters {
 };
 
 struct SoilKind {
-  double resistivity;     // ohm-metres
-  double permittivity;    // relative
+  double resistivity;   // ohm-metres
+  double permittivity;  // relative
 };
 
 // Soil types 1 to 5 at index 0 to 4.

@@ -1,8 +1,8 @@
 #include "results/results_panel.hpp"
 
 #include "layout/field.hpp"
-#include "model/shown_results.hpp"
 #include "layout/screen_layout.hpp"
+#include "model/shown_results.hpp"
 
 namespace varlock {
 

@@ -31,21 +31,21 @@ constexpr std::array<char32_t, 16> kSpecialKeys{
 
 // Bytes for 0xA0 to 0xAF, repeated up to 0xBF.
 constexpr std::array<std::string_view, 16> kDelivered{
-    "\x1BOQ",      // F2, its bytes late: Esc, then the rest (Q quits, unless consumed)
-    "\x1BOR",      // F3 (R restarts)
-    "\x1B[B",      // Down (B is the burial depth's letter)
-    "\x1B[1;5C",   // Ctrl-Right
-    "\x1BO2P",     // Shift-F1 as some terminals send it
-    "\x1B[200~",   // a sequence that no key of terminfo sends
-    "\x1B[",       // an introducer, continued by whatever follows
-    "\xE9",        // a Latin-1 letter: no UTF-8
-    "\x80",        // a continuation byte alone
+    "\x1BOQ",        // F2, its bytes late: Esc, then the rest (Q quits, unless consumed)
+    "\x1BOR",        // F3 (R restarts)
+    "\x1B[B",        // Down (B is the burial depth's letter)
+    "\x1B[1;5C",     // Ctrl-Right
+    "\x1BO2P",       // Shift-F1 as some terminals send it
+    "\x1B[200~",     // a sequence that no key of terminfo sends
+    "\x1B[",         // an introducer, continued by whatever follows
+    "\xE9",          // a Latin-1 letter: no UTF-8
+    "\x80",          // a continuation byte alone
     "\xF0\x9F\x98",  // a character broken off
     "\xED\xA0\x80",  // a surrogate
-    "\xC0\xAF",     // an overlong form
-    "\xC3\xA4",     // a letter beyond ASCII, whole
+    "\xC0\xAF",      // an overlong form
+    "\xC3\xA4",      // a letter beyond ASCII, whole
     "\xE4\xB8\x80",  // a wide character
-    "1\xE9 2\r",    // a byte that is no UTF-8 amid numbers
+    "1\xE9 2\r",     // a byte that is no UTF-8 amid numbers
     "31\t10\n10.4  2\r\n25\t\t30\n",  // a paste of six values
 };
 
