@@ -28,10 +28,6 @@ std::string LetterList() {
   return list;
 }
 
-std::string SoilTypes() {
-  return "the soil type S is one of 1, 2, 3, 4 or 5";
-}
-
 // Reads one X=VALUE argument into `values` or `swept`.
 bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values,
                     std::vector<SweptValue>& swept, std::array<bool, kDesignValueCount>& given,
@@ -67,7 +63,8 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
     if (letter == 'S') {
       for (std::size_t i = 0; i < range.count(); ++i) {
         if (!SoilTypeOf(range.ValueAt(i))) {
-          error = argument + ": steps to " + ShortestText(range.ValueAt(i)) + "; " + SoilTypes();
+          error = argument + ": steps to " + ShortestText(range.ValueAt(i)) + ", which is not " +
+                  std::string(kSoilTypes);
           return false;
         }
       }
@@ -76,21 +73,15 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
     return true;
   }
 
-  const ParsedNumber number = ParseNumber(text);
-  if (number.status == NumberStatus::TooLarge) {
-    error = argument + ": \"" + std::string(text) + "\" is too large a number";
+  double typed = 0;
+  const std::string refusal = TypedValueRefusal(kDesignValues[index], text, typed);
+  if (!refusal.empty()) {
+    const bool not_a_number = ParseNumber(text).status == NumberStatus::NotANumber;
+    error = argument + ": " + refusal +
+            (sweep && not_a_number ? ", nor a sweep FROM:TO:STEP or FROM:TO:*FACTOR" : "");
     return false;
   }
-  if (number.status != NumberStatus::Valid) {
-    error = argument + ": \"" + std::string(text) + "\" is not a number such as 137, 0.5 or 1e3" +
-            (sweep ? ", nor a sweep FROM:TO:STEP or FROM:TO:*FACTOR" : "");
-    return false;
-  }
-  if (letter == 'S' && !SoilTypeOf(number.value)) {
-    error = argument + ": " + SoilTypes();
-    return false;
-  }
-  values[index] = number.value;
+  values[index] = typed;
   return true;
 }
 
@@ -171,12 +162,7 @@ bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
   for (const SweptValue& value : request.swept) values[value.index] = value.range.from();
   const std::string missing = MissingLetters(values);
   if (!missing.empty()) {
-    std::string named;
-    for (char letter : missing) {
-      if (!named.empty()) named += ", ";
-      named += letter;
-    }
-    error = "no value for " + named + "; give " + (missing.size() == 1 ? "it" : "them") +
+    error = "no value for " + ListedLetters(missing) + "; give " + (missing.size() == 1 ? "it" : "them") +
             " as X=VALUE or in a design FILE";
     return false;
   }

@@ -41,12 +41,9 @@ bool OpenDesignFile(const std::string& path, OpenedFile& opened) {
   if (missing.empty()) {
     opened.design = DesignFromTypedValues(reading.values);
   } else if (missing.size() != kDesignLetters.size()) {
-    std::string named;
-    for (char letter : missing)
-      named += named.empty() ? std::string(1, letter) : std::string(", ") + letter;
     std::fprintf(stderr,
                  "varlock: %s: no value for %s; a design file gives all fourteen values or none\n",
-                 path.c_str(), named.c_str());
+                 path.c_str(), ListedLetters(missing).c_str());
     return false;
   }
   return true;

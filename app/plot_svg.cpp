@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/fixed_point.hpp"
+#include "text/shortest_number.hpp"
 
 namespace varlock {
 
@@ -76,15 +77,6 @@ std::string Line(double x1, double y1, double x2, double y2, std::string_view at
          (attributes.empty() ? "" : " " + std::string(attributes)) + "/>\n";
 }
 
-double RoundedTo(double value, int digits) {
-  char buffer[40];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits).ptr;
-  double rounded = value;
-  std::from_chars(buffer, end, rounded);
-  return rounded;
-}
-
 // A tick value as a label: six significant digits at most, as short as that allows.
 std::string TickLabel(double value) {
   char buffer[40];
@@ -132,11 +124,11 @@ double NiceStep(double rough) {
 void LinearTicks(Axis& axis, bool widen) {
   const double step = NiceStep((axis.high - axis.low) / kTickTarget);
   if (widen) {
-    axis.low = RoundedTo(std::floor(axis.low / step + 1e-9) * step, 12);
-    axis.high = RoundedTo(std::ceil(axis.high / step - 1e-9) * step, 12);
+    axis.low = RoundedToSignificant(std::floor(axis.low / step + 1e-9) * step, 12);
+    axis.high = RoundedToSignificant(std::ceil(axis.high / step - 1e-9) * step, 12);
   }
   for (double k = std::ceil(axis.low / step - 1e-9); k * step <= axis.high + step * 1e-9; ++k) {
-    axis.ticks.push_back(RoundedTo(k * step, 12));
+    axis.ticks.push_back(RoundedToSignificant(k * step, 12));
   }
 }
 
@@ -152,7 +144,7 @@ void LogarithmicTicks(Axis& axis, bool widen) {
     axis.ticks.clear();
     for (int decade = first; decade <= last; ++decade) {
       for (double multiple : multiples) {
-        const double tick = RoundedTo(multiple * std::pow(10.0, decade), 12);
+        const double tick = RoundedToSignificant(multiple * std::pow(10.0, decade), 12);
         if (tick >= axis.low * (1 - 1e-9) && tick <= axis.high * (1 + 1e-9)) {
           axis.ticks.push_back(tick);
         }

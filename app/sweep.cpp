@@ -1,6 +1,7 @@
 #include "app/sweep.hpp"
 
 #include "app/csv_rows.hpp"
+#include "app/interactive.hpp"
 #include "app/json_rows.hpp"
 #include "app/ordered_chunks.hpp"
 #include "app/plot_svg.hpp"
@@ -94,7 +95,7 @@ int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
     CsvRows(std::nullopt).AppendHeader(header);
     if (!out.Write(header)) {
       error = out.error();
-      return 1;
+      return kFailedStatus;
     }
   }
   const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
@@ -122,9 +123,9 @@ int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
   const auto consume = [&](const std::string& text) { return text.empty() || out.Write(text); };
   if (!ProduceInOrder(request.design_count, kChunkRows, workers, produce, consume)) {
     error = out.error();
-    return 1;
+    return kFailedStatus;
   }
-  if (plot && !WriteFileAtomically(chart->path, PlotSvg(*plot), error)) return 1;
+  if (plot && !WriteFileAtomically(chart->path, PlotSvg(*plot), error)) return kFailedStatus;
   return 0;
 }
 

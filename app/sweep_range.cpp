@@ -60,19 +60,6 @@ std::optional<std::int64_t> Scaled(std::int64_t units, int shift) {
   return units;
 }
 
-double RoundedToSignificant(double value, int digits) {
-  char buffer[40];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  double rounded = value;
-  std::from_chars(buffer, written.ptr, rounded);
-  return rounded;
-}
-
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 // Steps from FROM to TO within the allowance of rounding, counting FROM.
 std::size_t StepsIncluding(double quotient) {
   return static_cast<std::size_t>(std::floor(quotient + 1e-9 * std::max(1.0, quotient))) + 1;
@@ -108,12 +95,9 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
   double numbers[3];
   for (int i = 0; i < 3; ++i) {
     const ParsedNumber parsed = ParseNumber(parts[i]);
-    if (parsed.status == NumberStatus::TooLarge) {
-      error = Quoted(parts[i]) + " is too large a number";
-      return {};
-    }
     if (parsed.status != NumberStatus::Valid) {
-      error = Quoted(parts[i]) + " is not a number such as 137, 0.5 or 1e3; " + std::string(form);
+      error = NumberRefusal(parts[i], parsed.status);
+      if (parsed.status == NumberStatus::NotANumber) error += "; " + std::string(form);
       return {};
     }
     numbers[i] = parsed.value;

@@ -67,6 +67,25 @@ std::string LineError(std::size_t number, std::string_view what) {
 
 }  // namespace
 
+std::string TypedValueRefusal(const DesignValue& value, std::string_view text, double& typed) {
+  const ParsedNumber number = ParseNumber(text);
+  if (number.status != NumberStatus::Valid) return NumberRefusal(text, number.status);
+  if (value.field == nullptr && !SoilTypeOf(number.value)) {
+    return "\"" + std::string(text) + "\" is not " + std::string(kSoilTypes);
+  }
+  typed = number.value;
+  return {};
+}
+
+std::string ListedLetters(std::string_view letters) {
+  std::string listed;
+  for (char letter : letters) {
+    if (!listed.empty()) listed += ", ";
+    listed += letter;
+  }
+  return listed;
+}
+
 DesignFileReading ReadDesignText(std::string_view text) {
   DesignFileReading reading;
   std::array<std::size_t, kDesignValueCount> given_on{};
@@ -90,21 +109,14 @@ DesignFileReading ReadDesignText(std::string_view text) {
                                 std::to_string(given_on[index]) + ")");
       return;
     }
-    const ParsedNumber typed = ParseNumber(parsed.value);
-    if (typed.status != NumberStatus::Valid) {
-      reading.error = LineError(
-          number,
-          std::string(1, parsed.letter) + " = \"" + std::string(parsed.value) + "\" is " +
-              (typed.status == NumberStatus::TooLarge ? "too large a number"
-                                                      : "not a number such as 137, 0.5 or 1e3"));
-      return;
-    }
-    if (parsed.letter == 'S' && !SoilTypeOf(typed.value)) {
-      reading.error = LineError(number, "S is the soil type, one of 1, 2, 3, 4 or 5");
+    double typed = 0;
+    const std::string refusal = TypedValueRefusal(kDesignValues[index], parsed.value, typed);
+    if (!refusal.empty()) {
+      reading.error = LineError(number, std::string(1, parsed.letter) + " = " + refusal);
       return;
     }
     given_on[index] = number;
-    reading.values[index] = typed.value;
+    reading.values[index] = typed;
   });
   return reading;
 }

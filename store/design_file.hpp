@@ -21,6 +21,17 @@ struct DesignFileReading {
   std::string error;  // empty when the text was read; else the line and what is wrong
 };
 
+// What a soil type may be, for messages.
+inline constexpr std::string_view kSoilTypes = "a soil type, one of 1, 2, 3, 4 or 5";
+
+// Why `text` cannot be typed for `value`: not a number by the grammar of the
+// entry prompts, too large, or for S not a soil type. Empty when it can, and
+// `typed` is then its value.
+std::string TypedValueRefusal(const DesignValue& value, std::string_view text, double& typed);
+
+// Letters as a message lists them: "V, J, U".
+std::string ListedLetters(std::string_view letters);
+
 // Reads the values of a design file. A letter may be given in either case,
 // once; each value follows the number grammar of the entry prompts, and S
 // is one of the soil types 1 to 5.

@@ -7,37 +7,14 @@
 #include <cerrno>
 #include <cstring>
 
+#include "text/utf8.hpp"
+
 namespace varlock {
 
 namespace {
 
 std::string Reason(const std::string& path, int error_number) {
   return path + ": " + std::strerror(error_number);
-}
-
-bool IsUtf8Text(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead == 0) return false;
-    if (lead >= 0x80) {
-      if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-      else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-      else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-      else
-        return false;
-      if (i + length > text.size()) return false;
-      for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-      }
-    }
-    i += length;
-  }
-  return true;
 }
 
 class Descriptor {
@@ -111,7 +88,7 @@ FileRead ReadTextFile(const std::string& path, std::string& text, std::string& e
       return FileRead::Refused;
     }
   }
-  if (!IsUtf8Text(text)) {
+  if (text.find('\0') != std::string::npos || !IsUtf8(text)) {
     error = path + ": not a text file (NUL bytes or invalid UTF-8)";
     text.clear();
     return FileRead::Refused;

@@ -1,6 +1,7 @@
 #include "text/number_grammar.hpp"
 
 #include <charconv>
+#include <string>
 #include <system_error>
 
 namespace varlock {
@@ -69,6 +70,12 @@ ParsedNumber ParseNumber(std::string_view run) {
     return {};
   }
   return {NumberStatus::Valid, negative ? -value : value};
+}
+
+std::string NumberRefusal(std::string_view run, NumberStatus status) {
+  const std::string quoted = "\"" + std::string(run) + "\"";
+  return quoted + (status == NumberStatus::TooLarge ? " is too large a number"
+                                                    : " is not a number such as 137, 0.5 or 1e3");
 }
 
 }  // namespace varlock

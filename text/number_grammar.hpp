@@ -2,6 +2,7 @@
 // and the command line.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace varlock {
@@ -17,5 +18,9 @@ struct ParsedNumber {
 // be empty, not both), then optionally E or e, an optional sign and digits.
 // A number too small for a double reads as zero; one too large is refused.
 ParsedNumber ParseNumber(std::string_view run);
+
+// Why a run that is not Valid was refused, quoting it, for a message that
+// names the culprit and what would be accepted.
+std::string NumberRefusal(std::string_view run, NumberStatus status);
 
 }  // namespace varlock

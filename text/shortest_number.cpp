@@ -21,4 +21,13 @@ std::string ShortestText(double value) {
   return text;
 }
 
+double RoundedToSignificant(double value, int digits) {
+  char buffer[40];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  double rounded = value;
+  std::from_chars(buffer, written.ptr, rounded);
+  return rounded;
+}
+
 }  // namespace varlock

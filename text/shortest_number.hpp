@@ -12,4 +12,7 @@ void AppendShortest(std::string& out, double value);
 
 std::string ShortestText(double value);
 
+// The value rounded to `digits` significant decimal digits.
+double RoundedToSignificant(double value, int digits);
+
 }  // namespace varlock

@@ -13,4 +13,7 @@ std::string EncodeUtf8(char32_t ch);
 // sequence yields U+FFFD and consumes one byte.
 char32_t DecodeUtf8(std::string_view text, std::size_t& i);
 
+// Whether the whole of `text` is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
 }  // namespace varlock

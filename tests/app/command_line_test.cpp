@@ -508,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"calc", "{dir}/worked.txt", "P=1e309"},
                  "varlock calc: P=1e309: \"1e309\" is too large a number"},
         BadInput{{"calc", "{dir}/worked.txt", "S=6"},
-                 "varlock calc: S=6: the soil type S is one of 1, 2, 3, 4 or 5"},
+                 "varlock calc: S=6: \"6\" is not a soil type, one of 1, 2, 3, 4 or 5"},
         BadInput{{"calc", "{dir}/worked.txt", "T=30", "t=31"},
                  "varlock calc: t=31: T is given twice; give each value once"},
         BadInput{{"calc", "T=31", "H=10", "V=10.4"},
@@ -553,8 +553,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "varlock sweep: F, N: a grid of 4000 x 2501 designs; a sweep makes at most "
                  "10000000"},
         BadInput{{"sweep", "{dir}/worked.txt", "S=1:5:0.5"},
-                 "varlock sweep: S=1:5:0.5: steps to 1.5; the soil type S is one of 1, 2, 3, 4 "
-                 "or 5"},
+                 "varlock sweep: S=1:5:0.5: steps to 1.5, which is not a soil type, one of 1, "
+                 "2, 3, 4 or 5"},
         BadInput{{"sweep", "{dir}/worked.txt", "F=1:e:1"},
                  "varlock sweep: F=1:e:1: \"e\" is not a number such as 137, 0.5 or 1e3; a sweep "
                  "is FROM:TO:STEP or FROM:TO:*FACTOR"},

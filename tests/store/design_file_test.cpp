@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"TooLarge", "P = 1e400\n", "line 1: P = \"1e400\" is too large a number"},
         BadTextCase{"NoValue", "P =\n", "line 1: P = \"\" is not a number such as 137, 0.5 or 1e3"},
         BadTextCase{"SoilNotADigit", "S = 2.5\n",
-                    "line 1: S is the soil type, one of 1, 2, 3, 4 or 5"},
+                    "line 1: S = \"2.5\" is not a soil type, one of 1, 2, 3, 4 or 5"},
         BadTextCase{"NoEquals", "T 31\n",
                     "line 1: expected LETTER = VALUE, a # comment or a blank line"},
         BadTextCase{"SectionHeader", "[radials]\nN = 30\n",
