@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/scripted_keys.hpp"
+#include "model/design_values.hpp"
 #include "screen_picture.hpp"
 #include "shell/driver.hpp"
 
@@ -180,10 +181,12 @@ class ProgramTest : public testing::Test {
     keys_.Add(std::move(keys), std::move(check));
   }
   // Runs the program until the keys run out (status 1) or it quits.
-  int Run() {
-    const int status = RunVarlock(console_).status;
+  int Run() { return RunFrom(std::nullopt).status; }
+  // The same, on the design screen of `start` when one is given.
+  ProgramOutcome RunFrom(const std::optional<DesignParameters>& start) {
+    ProgramOutcome outcome = RunVarlock(console_, start);
     keys_.Finish();
-    return status;
+    return outcome;
   }
   const Screen& screen() const { return console_.screen(); }
   std::string Cells(int column, int row, int count) const {
@@ -326,6 +329,48 @@ TEST_F(ProgramTest, QuitLeavesAClearedLightGreyScreenAndStatus0) {
     EXPECT_EQ(screen().CursorRow(), 1);
   });
   EXPECT_EQ(Run(), 0);
+}
+
+// The worked design as a design file gives it: each value stored as typed.
+DesignParameters WorkedDesignFromFile() {
+  constexpr std::array<double, kDesignValueCount> kTyped{31, 10, 10.4, 2,   25,  30,  30,
+                                                         2,  50, 3,    300, 200, 137, 100};
+  DesignParameters design;
+  for (std::size_t i = 0; i < kTyped.size(); ++i)
+    SetDesignValue(design, kDesignValues[i], kTyped[i]);
+  return design;
+}
+
+TEST_F(ProgramTest, AGivenDesignOpensOnItsScreenAsIfTypedAndQuitHandsItBack) {
+  Step(U"", [&] {
+    EXPECT_EQ(screen().ToString(), Picture(kWorkedScreen));
+    EXPECT_EQ(ColourPicture(screen()), Picture(kWorkedColours));
+  });
+  Step(U"F472\r", [&] { EXPECT_TRUE(AtCommandPrompt()); });
+  Step(U"q");
+  const ProgramOutcome outcome = RunFrom(WorkedDesignFromFile());
+  EXPECT_EQ(outcome.status, 0);
+  ASSERT_TRUE(outcome.design);
+  DesignParameters changed = WorkedDesignFromFile();
+  SetDesignValue(changed, *FindDesignValue('F'), 472);
+  EXPECT_EQ(outcome.design->Frequency, changed.Frequency);
+  EXPECT_EQ(outcome.design->TopLength, changed.TopLength);
+}
+
+// After R the design on the screen is gone: Q on the title page hands back
+// none, and neither does an end of the keys.
+TEST_F(ProgramTest, OnlyQuitAtTheCommandPromptHandsTheDesignBack) {
+  Step(U"rq");
+  const ProgramOutcome restarted = RunFrom(WorkedDesignFromFile());
+  EXPECT_EQ(restarted.status, 0);
+  EXPECT_FALSE(restarted.design);
+}
+
+TEST_F(ProgramTest, KeysRunningOutHandBackNoDesign) {
+  Step(U"E" + kWorkedDesign);
+  const ProgramOutcome outcome = RunFrom(std::nullopt);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_FALSE(outcome.design);
 }
 
 TEST_F(ProgramTest, QuitFromTheTitlePage) {
