@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/screen.hpp"
+#include "text/utf8.hpp"
 
 namespace varlock {
 
@@ -15,9 +16,6 @@ namespace varlock {
 inline constexpr char32_t kBackspaceKey = U'\b';
 inline constexpr char32_t kEnterKey = U'\r';
 inline constexpr char32_t kEscapeKey = U'\x1B';
-// What a byte that is not UTF-8, or a character that cannot be shown in one
-// cell, yields: a character of its own that is no part of any number.
-inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
 struct Key {
   char32_t ch = 0;

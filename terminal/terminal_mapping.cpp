@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cwchar>
+#include <optional>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
+#include "text/utf8.hpp"
 
 namespace varlock {
 
@@ -119,30 +121,12 @@ void KeyDecoder::Byte(unsigned char byte, std::u32string& keys) {
     Character(byte, keys);
     return;
   }
-  // The lead bytes of UTF-8, with the range that the byte after each may take.
-  struct Lead {
-    unsigned char first, last;
-    int missing;
-    unsigned char lowest, highest;
-  };
-  constexpr std::array<Lead, 8> kLeads{{
-      {0xC2, 0xDF, 1, 0x80, 0xBF},
-      {0xE0, 0xE0, 2, 0xA0, 0xBF},
-      {0xE1, 0xEC, 2, 0x80, 0xBF},
-      {0xED, 0xED, 2, 0x80, 0x9F},
-      {0xEE, 0xEF, 2, 0x80, 0xBF},
-      {0xF0, 0xF0, 3, 0x90, 0xBF},
-      {0xF1, 0xF3, 3, 0x80, 0xBF},
-      {0xF4, 0xF4, 3, 0x80, 0x8F},
-  }};
-  for (const Lead& lead : kLeads) {
-    if (byte >= lead.first && byte <= lead.last) {
-      missing_ = lead.missing;
-      partial_ = byte & (0x7Fu >> (lead.missing + 1));
-      lowest_ = lead.lowest;
-      highest_ = lead.highest;
-      return;
-    }
+  if (const std::optional<Utf8Lead> lead = Utf8LeadOf(byte)) {
+    missing_ = lead->missing;
+    partial_ = lead->bits;
+    lowest_ = lead->lowest;
+    highest_ = lead->highest;
+    return;
   }
   Character(kReplacementCharacter, keys);  // a continuation byte alone, C0, C1, F5 to FF
 }

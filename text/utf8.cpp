@@ -1,5 +1,7 @@
 #include "text/utf8.hpp"
 
+#include <array>
+
 namespace varlock {
 
 std::string EncodeUtf8(char32_t ch) {
@@ -22,63 +24,72 @@ std::string EncodeUtf8(char32_t ch) {
   return out;
 }
 
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  int length = 0;
-  char32_t ch = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    ch = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    ch = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    ch = lead & 0x07;
-  } else {
-    ++i;
-    return U'\uFFFD';
-  }
-  if (i + static_cast<std::size_t>(length) > text.size()) {
-    ++i;
-    return U'\uFFFD';
-  }
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = byte(i + static_cast<std::size_t>(k));
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return U'\uFFFD';
+std::optional<Utf8Lead> Utf8LeadOf(unsigned char byte) {
+  if (byte < 0x80) return Utf8Lead{0, byte, 0, 0};
+  // The lead bytes, with the range that the byte after each may take.
+  struct Row {
+    unsigned char first, last;
+    int missing;
+    unsigned char lowest, highest;
+  };
+  constexpr std::array<Row, 8> kLeads{{
+      {0xC2, 0xDF, 1, 0x80, 0xBF},
+      {0xE0, 0xE0, 2, 0xA0, 0xBF},
+      {0xE1, 0xEC, 2, 0x80, 0xBF},
+      {0xED, 0xED, 2, 0x80, 0x9F},
+      {0xEE, 0xEF, 2, 0x80, 0xBF},
+      {0xF0, 0xF0, 3, 0x90, 0xBF},
+      {0xF1, 0xF3, 3, 0x80, 0xBF},
+      {0xF4, 0xF4, 3, 0x80, 0x8F},
+  }};
+  for (const Row& row : kLeads) {
+    if (byte >= row.first && byte <= row.last) {
+      return Utf8Lead{row.missing, static_cast<char32_t>(byte & (0x7Fu >> (row.missing + 1))),
+                      row.lowest, row.highest};
     }
-    ch = (ch << 6) | (next & 0x3F);
   }
-  i += static_cast<std::size_t>(length);
-  return ch;
+  return std::nullopt;  // a continuation byte alone, C0, C1, F5 to FF
+}
+
+namespace {
+
+// One character from text[i], advancing i past it; false, with i past the
+// first byte only, for a malformed sequence.
+bool DecodeOne(std::string_view text, std::size_t& i, char32_t& ch) {
+  const std::optional<Utf8Lead> lead = Utf8LeadOf(static_cast<unsigned char>(text[i]));
+  if (!lead || text.size() - i <= static_cast<std::size_t>(lead->missing)) {
+    ++i;
+    return false;
+  }
+  ch = lead->bits;
+  unsigned char lowest = lead->lowest;
+  unsigned char highest = lead->highest;
+  for (int k = 1; k <= lead->missing; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+    if (next < lowest || next > highest) {
+      ++i;
+      return false;
+    }
+    ch = (ch << 6) | (next & 0x3Fu);
+    lowest = 0x80;
+    highest = 0xBF;
+  }
+  i += static_cast<std::size_t>(lead->missing) + 1;
+  return true;
+}
+
+}  // namespace
+
+char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
+  char32_t ch = 0;
+  return DecodeOne(text, i, ch) ? ch : kReplacementCharacter;
 }
 
 bool IsUtf8(std::string_view text) {
   std::size_t i = 0;
+  char32_t ch = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead >= 0x80) {
-      if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-      else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-      else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-      else
-        return false;
-      if (i + length > text.size()) return false;
-      for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-      }
-    }
-    i += length;
+    if (!DecodeOne(text, i, ch)) return false;
   }
   return true;
 }
