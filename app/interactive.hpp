@@ -5,10 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace varlock {
+#include "cli/exit_status.hpp"
 
-inline constexpr int kRefusedStatus = 2;  // bad input, before the terminal is touched
-inline constexpr int kFailedStatus = 1;
+namespace varlock {
 
 // Without a design file, the program from the title page. With one that
 // holds a whole design, the design screen with that design at the command

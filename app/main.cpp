@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 #include "app/interactive.hpp"
-#include "app/ordered_chunks.hpp"
-#include "app/output.hpp"
+#include "sweep/ordered_chunks.hpp"
+#include "cli/output.hpp"
 
 int main(int argc, char** argv) {
   if (argc == 1) return varlock::RunInteractive(std::nullopt);

@@ -21,10 +21,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/command_line.hpp"
-#include "app/design_row.hpp"
-#include "app/help_text.hpp"
-#include "app/sweep_range.hpp"
+#include "cli/command_line.hpp"
+#include "model/design_row.hpp"
+#include "cli/help_text.hpp"
+#include "sweep/sweep_range.hpp"
 #include "fuzz/checks/check.hpp"
 #include "store/design_file.hpp"
 #include "text/number_grammar.hpp"

@@ -46,6 +46,12 @@ inline constexpr std::array<ShownResult, kShownResultCount> kShownResults{{
 std::array<double, kShownResultCount> ShownResults(const DesignParameters& design,
                                                    const DesignResults& results);
 
+// The two warnings, as the program words them.
+inline constexpr std::string_view kWireWarningText =
+    "Check size of wire on coil. If too large, reduce size of coil former.";
+inline constexpr std::string_view kInvalidWarningText =
+    "RESULTS INVALID. Reduce antenna size or reduce frequency.";
+
 // A coil wound of wire thicker than 5 mm: the former should be smaller.
 bool NeedsWireWarning(const DesignResults& results);
 

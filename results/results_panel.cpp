@@ -88,13 +88,15 @@ void ShowResults(Console& console, const DesignParameters& design, const DesignR
     console.SetBackground(kBlack);
     console.SetTextColour(kLightMagenta);
     console.Clear();
-    console.Write(kWireWarning);
+    console.Write(" ");
+    console.Write(kWireWarningText);
   }
   if (ResultsInvalid(results)) {
     console.SetBackground(kCyan);
     console.SetTextColour(kRed, true);
     console.Clear();
-    console.Write(kInvalidWarning);
+    console.Write(" ");
+    console.Write(kInvalidWarningText);
   }
 }
 

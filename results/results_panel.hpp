@@ -14,10 +14,6 @@ namespace varlock {
 // Label lines of panel rows 2 to 11 (panel row 1 stays empty).
 extern const std::array<std::string_view, 10> kResultsLabelLines;
 
-inline constexpr std::string_view kWireWarning =
-    " Check size of wire on coil. If too large, reduce size of coil former.";
-inline constexpr std::string_view kInvalidWarning =
-    " RESULTS INVALID. Reduce antenna size or reduce frequency.";
 
 // Clears the panel and writes its labels, with blank value fields.
 void DrawResultsLabels(Console& console);

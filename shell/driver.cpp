@@ -1,5 +1,7 @@
 #include "shell/driver.hpp"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <string_view>
 
@@ -17,16 +19,16 @@ namespace {
 
 constexpr std::string_view kCommandPrompt =
     " Select from T,H,V,J,U,N,L,D,B,S,C,W,F,P    or R(e-start), Q(uit) ...  ";
-constexpr std::string_view kCommandKeys = "THVJUNLDBSCWFPRQ";
 
-}  // namespace
-
-void Quit(Console& console) {
-  SelectRegion(console, Region::WholeScreen);
-  console.End(0);
-}
-
-namespace {
+// The letters of the design values, then R and Q.
+constexpr auto kCommandKeyArray = [] {
+  std::array<char, kDesignLetters.size() + 2> keys{};
+  std::copy(kDesignLetters.begin(), kDesignLetters.end(), keys.begin());
+  keys[kDesignLetters.size()] = 'R';
+  keys[kDesignLetters.size() + 1] = 'Q';
+  return keys;
+}();
+constexpr std::string_view kCommandKeys(kCommandKeyArray.data(), kCommandKeyArray.size());
 
 // The command loop on a design whose every value is entered and echoed.
 // Returns when R asks for a new design; Q ends the program.

@@ -11,10 +11,6 @@
 
 namespace varlock {
 
-// Clears the whole screen light grey on black and ends the program with
-// status 0; never returns.
-[[noreturn]] void Quit(Console& console);
-
 // Sees each evaluated design and its results once the results panel and the
 // command prompt show them: tests and fuzzers check the screen against them.
 using EvaluationObserver = std::function<void(const DesignParameters&, const DesignResults&)>;

@@ -5,9 +5,13 @@
 #include <string_view>
 
 #include "layout/screen_layout.hpp"
-#include "shell/driver.hpp"
 
 namespace varlock {
+
+void Quit(Console& console) {
+  SelectRegion(console, Region::WholeScreen);
+  console.End(0);
+}
 
 namespace {
 

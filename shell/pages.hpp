@@ -5,6 +5,10 @@
 
 namespace varlock {
 
+// Clears the whole screen light grey on black and ends the program with
+// status 0; never returns.
+[[noreturn]] void Quit(Console& console);
+
 // Draws the title page and waits for E (return), R (the notes, then return)
 // or Q (Quit).
 void ShowTitlePage(Console& console);

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/design_request.hpp"
+#include "cli/design_request.hpp"
 #include "model/evaluate_design.hpp"
 
 namespace varlock::bench {

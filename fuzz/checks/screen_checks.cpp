@@ -297,11 +297,11 @@ void CheckResultsPanel(const Screen& screen, const DesignParameters& design,
   if (!all_finite) {
     Check(results.Range == RangeFlag::High, "a result that is not finite marks the design invalid");
   }
-  std::string_view warning;
-  if (NeedsWireWarning(results)) warning = kWireWarning;
-  if (ResultsInvalid(results)) warning = kInvalidWarning;
+  std::string warning;
+  if (NeedsWireWarning(results)) warning = " " + std::string(kWireWarningText);
+  if (ResultsInvalid(results)) warning = " " + std::string(kInvalidWarningText);
   const std::string row = screen.RowText(Screen::kRows - 1);
-  if (row != Padded(std::string(warning), Screen::kColumns)) {
+  if (row != Padded(warning, Screen::kColumns)) {
     Fail("the warning line is the one the design calls for", Quoted(row));
   }
 }

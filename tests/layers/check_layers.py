@@ -22,13 +22,15 @@ ALLOWED = {
     "store": {"store", "model", "text"},
     "entry": {"entry", "layout", "console", "model", "text"},
     "results": {"results", "layout", "console", "model", "text"},
-}
-# Library folder: the project folders its files must not include.
-FORBIDDEN = {
-    "shell": {"app"},
+    "sweep": {"sweep", "model", "text"},
+    "chart": {"chart", "text"},
+    "cli": {"cli", "chart", "sweep", "store", "model", "text"},
+    "shell": {"shell", "entry", "results", "layout", "console", "model", "text"},
+    "app": {"app", "cli", "chart", "sweep", "shell", "terminal", "entry", "results", "layout",
+            "console", "store", "model", "text"},
 }
 # At the top, over every layer: free to include any of them.
-TOPS = {"app", "tools", "bench", "fuzz", "tests"}
+TOPS = {"tools", "bench", "fuzz", "tests"}
 # Where ncurses may be included.
 CURSES_PLACES = ("terminal/", "bench/pty/")
 
@@ -66,17 +68,41 @@ def included_folder(root, path, bracket, header, folders):
 def rule_broken(folder, target):
     if folder in ALLOWED and target not in ALLOWED[folder]:
         return f"{folder}/ may include only " + ", ".join(f"{f}/" for f in sorted(ALLOWED[folder]))
-    if folder in FORBIDDEN and target in FORBIDDEN[folder]:
-        return f"{folder}/ must not include {target}/"
     return None
+
+
+def module(path):
+    """A header and its source are one piece: "shell/pages" for both."""
+    return os.path.splitext(path)[0]
+
+
+def cycles(arrows):
+    """Each cycle among the pieces of a folder, once, as the pieces in turn."""
+    found, done = [], set()
+
+    def visit(piece, trail):
+        if piece in trail:
+            cycle = trail[trail.index(piece):]
+            key = frozenset(cycle)
+            if key not in done:
+                done.add(key)
+                found.append(cycle + [piece])
+            return
+        for target in sorted(arrows.get(piece, ())):
+            visit(target, trail + [piece])
+
+    for piece in sorted(arrows):
+        visit(piece, [])
+    return found
 
 
 def main(argv):
     root = argv[1]
     folders = project_folders(root)
     faults = []
+    arrows = {}  # piece: the pieces of its own folder that it includes
     for folder in folders:
-        if folder not in ALLOWED and folder not in FORBIDDEN and folder not in TOPS:
+        if folder not in ALLOWED and folder not in TOPS:
             faults.append(f"{folder}/: a folder without a rule in {os.path.basename(argv[0])}")
         for path in sources(root, folder):
             with open(os.path.join(root, path), encoding="utf-8") as source:
@@ -89,9 +115,16 @@ def main(argv):
                     if CURSES.search(header) and not path.startswith(CURSES_PLACES):
                         faults.append(f"{path}:{number}: {shown}: only terminal/ includes ncurses")
                     target = included_folder(root, path, bracket, header, folders)
+                    if target == folder and folder not in TOPS and bracket == '"':
+                        included = os.path.normpath(header if header.startswith(folder + "/")
+                                                    else os.path.join(os.path.dirname(path), header))
+                        if module(included) != module(path):
+                            arrows.setdefault(module(path), set()).add(module(included))
                     broken = target and rule_broken(folder, target)
                     if broken:
                         faults.append(f"{path}:{number}: {shown}: {broken}")
+    for cycle in cycles(arrows):
+        faults.append(" -> ".join(cycle) + ": the pieces of a folder include each other in a cycle")
     for fault in faults:
         print(fault)
     if faults:

@@ -1,4 +1,4 @@
-#include "app/sweep_range.hpp"
+#include "sweep/sweep_range.hpp"
 
 #include <algorithm>
 #include <charconv>

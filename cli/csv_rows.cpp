@@ -1,4 +1,4 @@
-#include "app/csv_rows.hpp"
+#include "cli/csv_rows.hpp"
 
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/design_row.hpp"
+#include "model/design_row.hpp"
 
 #include "model/evaluate_design.hpp"
 

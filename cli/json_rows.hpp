@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design_row.hpp"
+#include "model/design_row.hpp"
 
 namespace varlock {
 

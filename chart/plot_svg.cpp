@@ -1,4 +1,4 @@
-#include "app/plot_svg.hpp"
+#include "chart/plot_svg.hpp"
 
 #include <algorithm>
 #include <array>

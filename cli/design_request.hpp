@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/design_row.hpp"
-#include "app/sweep_range.hpp"
+#include "model/design_row.hpp"
+#include "sweep/sweep_range.hpp"
 
 namespace varlock {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/design_request.hpp"
-#include "app/output.hpp"
+#include "cli/design_request.hpp"
+#include "cli/output.hpp"
 
 namespace varlock {
 

@@ -1,10 +1,9 @@
-#include "app/text_report.hpp"
+#include "cli/text_report.hpp"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "results/results_panel.hpp"
 #include "text/fixed_point.hpp"
 #include "text/shortest_number.hpp"
 
@@ -27,11 +26,6 @@ struct Section {
   std::string title;
   std::vector<Line> lines;
 };
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
-}
 
 Section DesignSection(const DesignRow& row) {
   Section section{"Design, as evaluated", {}};
@@ -114,8 +108,8 @@ std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& 
   }
   out += "Warnings\n";
   if (!row.wire_warning && !row.results_invalid) out += "  none\n";
-  if (row.results_invalid) out += "  " + std::string(Trimmed(kInvalidWarning)) + "\n";
-  if (row.wire_warning) out += "  " + std::string(Trimmed(kWireWarning)) + "\n";
+  if (row.results_invalid) out += "  " + std::string(kInvalidWarningText) + "\n";
+  if (row.wire_warning) out += "  " + std::string(kWireWarningText) + "\n";
   return out;
 }
 

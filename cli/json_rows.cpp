@@ -1,4 +1,4 @@
-#include "app/json_rows.hpp"
+#include "cli/json_rows.hpp"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/output.hpp"
+#include "cli/output.hpp"
 
 namespace varlock {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/design_row.hpp"
+#include "model/design_row.hpp"
 
 namespace varlock {
 

@@ -1,4 +1,4 @@
-#include "app/design_request.hpp"
+#include "cli/design_request.hpp"
 
 #include <optional>
 

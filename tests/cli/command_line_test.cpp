@@ -1,4 +1,4 @@
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/design_row.hpp"
+#include "model/design_row.hpp"
 #include "model/evaluate_design.hpp"
 #include "store/design_file.hpp"
 #include "support/scratch_folder.hpp"

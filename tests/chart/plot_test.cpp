@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
-#include "app/plot_svg.hpp"
+#include "cli/command_line.hpp"
+#include "chart/plot_svg.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/unprivileged.hpp"
 
@@ -40,7 +40,7 @@ void PrintTo(const GoldenChart& c, std::ostream* os) {
 
 class ChartOfASmallSweep : public ::testing::TestWithParam<GoldenChart> {};
 
-// The chart is compared byte for byte with the one in tests/app/golden; run
+// The chart is compared byte for byte with the one in tests/chart/golden; run
 // with VARLOCK_UPDATE_GOLDEN=1 to write it anew after a deliberate change,
 // and look at it before committing.
 TEST_P(ChartOfASmallSweep, IsTheGoldenOne) {

@@ -1,10 +1,10 @@
-#include "app/sweep.hpp"
+#include "cli/sweep.hpp"
 
-#include "app/csv_rows.hpp"
-#include "app/interactive.hpp"
-#include "app/json_rows.hpp"
-#include "app/ordered_chunks.hpp"
-#include "app/plot_svg.hpp"
+#include "cli/csv_rows.hpp"
+#include "cli/exit_status.hpp"
+#include "cli/json_rows.hpp"
+#include "sweep/ordered_chunks.hpp"
+#include "chart/plot_svg.hpp"
 #include "store/text_file.hpp"
 #include "text/shortest_number.hpp"
 

@@ -1,6 +1,6 @@
-#include "app/help_text.hpp"
+#include "cli/help_text.hpp"
 
-#include "app/sweep.hpp"
+#include "cli/sweep.hpp"
 #include "model/design_values.hpp"
 #include "model/radiated_power.hpp"
 #include "text/shortest_number.hpp"

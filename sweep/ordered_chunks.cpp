@@ -1,4 +1,4 @@
-#include "app/ordered_chunks.hpp"
+#include "sweep/ordered_chunks.hpp"
 
 #include <sched.h>
 

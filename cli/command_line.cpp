@@ -1,17 +1,17 @@
-#include "app/command_line.hpp"
+#include "cli/command_line.hpp"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
-#include "app/csv_rows.hpp"
-#include "app/design_request.hpp"
-#include "app/help_text.hpp"
-#include "app/interactive.hpp"
-#include "app/json_rows.hpp"
-#include "app/sweep.hpp"
-#include "app/text_report.hpp"
+#include "cli/csv_rows.hpp"
+#include "cli/design_request.hpp"
+#include "cli/exit_status.hpp"
+#include "cli/help_text.hpp"
+#include "cli/json_rows.hpp"
+#include "cli/sweep.hpp"
+#include "cli/text_report.hpp"
 #include "text/number_grammar.hpp"
 
 namespace varlock {

@@ -1,4 +1,4 @@
-#include "app/output.hpp"
+#include "cli/output.hpp"
 
 #include <unistd.h>
 
