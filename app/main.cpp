@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.hpp"
 #include "app/interactive.hpp"
-#include "sweep/ordered_chunks.hpp"
+#include "cli/command_line.hpp"
 #include "cli/output.hpp"
+#include "sweep/ordered_chunks.hpp"
 
 int main(int argc, char** argv) {
-  if (argc == 1) return varlock::RunInteractive(std::nullopt);
-  if (argc == 2 && !varlock::IsCommandLine(argv[1])) {
-    return varlock::RunInteractive(std::string(argv[1]));
-  }
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::optional<std::string> design_path;
+  if (varlock::IsInteractive(arguments, design_path)) return varlock::RunInteractive(design_path);
   varlock::StandardOutput out;
   std::string error;
   const int status = varlock::RunCommandLine(arguments, varlock::UsableCores(), out, error);

@@ -1,17 +1,20 @@
-// The command line: varlock calc, varlock sweep, --help and --version.
+// The command line: `varlock COMMAND ...` for the commands of kCommands,
+// `varlock --help` and `varlock --version`.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/output.hpp"
 
 namespace varlock {
 
-// Whether `varlock ARGUMENT ...` is for the command line rather than the
-// interactive program on a design file.
-bool IsCommandLine(std::string_view first_argument);
+// Whether `arguments` (without the program's name) ask for the interactive
+// program rather than the command line: none at all, one design FILE, or
+// `-- FILE`. `design_path` is then the file, if any.
+bool IsInteractive(const std::vector<std::string>& arguments,
+                   std::optional<std::string>& design_path);
 
 // Runs the command line on `arguments` (without the program's name), with
 // `workers` threads for a sweep, writing results to `out`. Returns the exit

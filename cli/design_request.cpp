@@ -162,8 +162,8 @@ bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
   for (const SweptValue& value : request.swept) values[value.index] = value.range.from();
   const std::string missing = MissingLetters(values);
   if (!missing.empty()) {
-    error = "no value for " + ListedLetters(missing) + "; give " + (missing.size() == 1 ? "it" : "them") +
-            " as X=VALUE or in a design FILE";
+    error = "no value for " + ListedLetters(missing) + "; give " +
+            (missing.size() == 1 ? "it" : "them") + " as X=VALUE or in a design FILE";
     return false;
   }
   for (std::size_t i = 0; i < values.size(); ++i) request.base[i] = *values[i];

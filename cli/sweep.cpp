@@ -1,11 +1,12 @@
 #include "cli/sweep.hpp"
 
-#include "cli/csv_rows.hpp"
-#include "cli/exit_status.hpp"
-#include "cli/json_rows.hpp"
-#include "sweep/ordered_chunks.hpp"
+#include <cmath>
+
 #include "chart/plot_svg.hpp"
+#include "cli/exit_status.hpp"
 #include "store/text_file.hpp"
+#include "sweep/ordered_chunks.hpp"
+#include "text/plain_text.hpp"
 #include "text/shortest_number.hpp"
 
 namespace varlock {
@@ -69,7 +70,7 @@ Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
 
 std::optional<std::size_t> FindPlottable(std::string_view key) {
   for (std::size_t place = 0; place < kPlottableCount; ++place) {
-    if (PlottableAt(place).key == key) return place;
+    if (SameLetters(PlottableAt(place).key, key)) return place;
   }
   return std::nullopt;
 }
@@ -83,33 +84,31 @@ std::string PlottableKeys() {
   return keys;
 }
 
-int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
+int RunSweep(const DesignRequest& request, const OutputFormat* format,
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error) {
   std::optional<Plot> plot;
   if (chart) plot = EmptyPlot(request, *chart);
   const std::size_t second_count = request.swept.size() > 1 ? request.swept[1].range.count() : 1;
 
-  if (format == RowFormat::Csv) {
+  if (format) {
     std::string header;
-    CsvRows(std::nullopt).AppendHeader(header);
+    format->make(std::nullopt, Designs::Many)->Header(header);
     if (!out.Write(header)) {
       error = out.error();
       return kFailedStatus;
     }
   }
   const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
-    std::optional<CsvRows> csv;
-    std::optional<JsonRows> json;
-    if (format == RowFormat::Csv) csv.emplace(std::nullopt);
-    if (format == RowFormat::Json) json.emplace(std::nullopt);
+    // A writer of each chunk's own: the threads share none.
+    const std::unique_ptr<RowWriter> writer =
+        format ? format->make(std::nullopt, Designs::Many) : nullptr;
     TypedDesign typed;
     DesignRow row;
     for (std::size_t number = begin; number < end; ++number) {
       TypedDesignAt(request, number, typed);
       EvaluateRow(typed, std::nullopt, row);
-      if (csv) csv->Append(text, row);
-      if (json) json->Append(text, row, -1);
+      if (writer) writer->Row(text, row);
       if (plot) {
         // Each row has points of its own, so the threads never share one.
         const std::size_t x = number / second_count;

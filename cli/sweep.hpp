@@ -9,10 +9,9 @@
 
 #include "cli/design_request.hpp"
 #include "cli/output.hpp"
+#include "cli/row_writer.hpp"
 
 namespace varlock {
-
-enum class RowFormat { Csv, Json };
 
 // A result that a chart can show: one of the eighteen, or a radiated-power
 // figure; by its place, the eighteen first.
@@ -26,10 +25,10 @@ struct ChartRequest {
   std::vector<std::size_t> results;  // plottable places, each once
 };
 
-// Writes every design of `request` to `out` in `format` (none: only the
+// Writes every design of `request` to `out` in `format` (null: only the
 // chart), then the chart, atomically. Returns the exit status: 0, or 1 when
 // the output or the chart could not be written, with `error` saying why.
-int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
+int RunSweep(const DesignRequest& request, const OutputFormat* format,
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error);
 

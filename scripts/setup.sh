@@ -4,7 +4,7 @@
 #
 #   scripts/setup.sh SET...
 #
-#   program   building the optimised program: compiler, CMake, ncursesw, CLI11, nlohmann-json
+#   program   building the optimised program: compiler, CMake, ncursesw, nlohmann-json
 #   tests     the test suite and the benchmarks: the program's, and GoogleTest, Google
 #             Benchmark, libvterm, pkg-config, tmux, Python, groff
 #   clang     the sanitizer and fuzzer builds: clang and its runtime libraries
@@ -17,7 +17,7 @@ set -euo pipefail
 
 packages_of() {
   case $1 in
-    program) echo g++ make cmake libncurses-dev libcli11-dev nlohmann-json3-dev ;;
+    program) echo g++ make cmake libncurses-dev nlohmann-json3-dev ;;
     tests) echo "$(packages_of program) libgtest-dev libgmock-dev libbenchmark-dev" \
       libvterm-dev pkgconf tmux python3 groff-base ;;
     clang) echo clang libclang-rt-dev ;;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <set>
@@ -380,6 +381,75 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(Varlock({"--version"}).out, "varlock " VARLOCK_VERSION "\n");
 }
 
+// Either face by the arguments: the interactive program for none, one
+// design file or `-- FILE`; the command line for anything else.
+TEST(CommandLine, TellsTheInteractiveProgramFromACommand) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool interactive;
+    std::optional<std::string> file;
+  };
+  const std::vector<Case> cases{
+      {{}, true, std::nullopt},
+      {{"w.toml"}, true, "w.toml"},
+      {{"--", "w.toml"}, true, "w.toml"},
+      {{"--", "--odd-name"}, true, "--odd-name"},
+      {{"--", "calc"}, true, "calc"},
+      {{"--"}, true, std::nullopt},
+      {{"calc"}, false, std::nullopt},
+      {{"--help"}, false, std::nullopt},
+      {{"F=130:140:1"}, false, std::nullopt},
+      {{"w.toml", "T=40"}, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> file = "stale";
+    EXPECT_EQ(IsInteractive(c.arguments, file), c.interactive)
+        << ::testing::PrintToString(c.arguments);
+    if (c.interactive) {
+      EXPECT_EQ(file, c.file) << ::testing::PrintToString(c.arguments);
+    }
+  }
+}
+
+// `--` ends the options wherever it stands; names of formats, kinds and
+// results are taken in either case, blanks after the commas of --y.
+TEST(CommandLine, AcceptsTheUsualSpellings) {
+  ScratchFolder folder;
+  std::string design;
+  for (const std::string& entry : kWorked) design += entry + "\n";
+  folder.Write("worked.txt", design);
+  const std::string file = folder / "worked.txt";
+  struct Case {
+    std::vector<std::string> given;
+    std::vector<std::string> same_as;
+  };
+  const std::vector<Case> cases{
+      {{"calc", file, "--", "T=40"}, {"calc", file, "T=40"}},
+      {{"calc", "--", file}, {"calc", file}},
+      {{"calc", file, "--format", "JSON"}, {"calc", file, "--format", "json"}},
+      {{"calc", file, "--format=Csv"}, {"calc", file, "--format", "csv"}},
+      {{"calc", file, "--limit", "1", "--limit-kind", "EIRP"},
+       {"calc", file, "--limit", "1", "--limit-kind", "eirp"}},
+      {{"sweep", file, "N=1:3:1", "--format", "csv", "--format", "json"},
+       {"sweep", file, "N=1:3:1", "--format", "json"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome given = Varlock(c.given);
+    const Outcome expected = Varlock(c.same_as);
+    EXPECT_EQ(given.status, 0) << ::testing::PrintToString(c.given) << given.error;
+    EXPECT_EQ(given.out, expected.out) << ::testing::PrintToString(c.given);
+    EXPECT_FALSE(given.out.empty());
+  }
+  for (const std::string names :
+       {"COIL_Q,coil_turns", "coil_q, coil_turns", "coil_q ,  Coil_Turns"}) {
+    const std::string chart = folder / "chart.svg";
+    const Outcome run = Varlock({"sweep", file, "N=1:3:1", "--plot", chart, "--y", names});
+    EXPECT_EQ(run.status, 0) << names << ": " << run.error;
+    EXPECT_NE(testing::ReadWhole(chart).find("coil Q"), std::string::npos) << names;
+    EXPECT_NE(testing::ReadWhole(chart).find("number of turns"), std::string::npos) << names;
+  }
+}
+
 // The manual page names every option that the help names, and every key of
 // the files.
 TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
@@ -465,6 +535,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--frobnicate"},
                  "varlock: unknown option --frobnicate; the options are --help and --version, "
                  "before a command calc or sweep"},
+        BadInput{{"F=130:140:1"},
+                 "varlock: F=130:140:1 needs a command before it: varlock calc [FILE] X=VALUE "
+                 "... or varlock sweep [FILE] X=FROM:TO:STEP"},
+        BadInput{{"{dir}/worked.txt", "T=40"},
+                 "varlock: a command is needed before {dir}/worked.txt T=40: varlock calc "
+                 "[FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP; varlock FILE alone "
+                 "opens the design file"},
+        BadInput{{"calc", "{dir}/worked.txt", "--", "--format"},
+                 "varlock calc: --format: a second design file after {dir}/worked.txt; give one "
+                 "FILE"},
         BadInput{{"evaluate", "{dir}/worked.txt"},
                  "varlock: unknown command evaluate; the commands are calc and sweep, and "
                  "varlock FILE opens one design file"},

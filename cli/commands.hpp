@@ -1,0 +1,50 @@
+// The commands of the command line, one row each: the name, the options it
+// takes, its help and what runs it. A new command is one more row.
+#pragma once
+
+#include <array>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/output.hpp"
+
+namespace varlock {
+
+struct CommandOption {
+  std::string_view name;   // "--format"
+  std::string_view value;  // how the usage names its value: "F", "WATTS"
+  std::string (*takes)();  // what its value may be, for the message when it is missing
+};
+
+// A command as given: its arguments (FILE and X=VALUE) in order, and its
+// options by name; of an option given again, the last counts.
+struct Invocation {
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string, std::less<>> options;
+
+  const std::string* Option(std::string_view name) const {
+    const auto found = options.find(name);
+    return found == options.end() ? nullptr : &found->second;
+  }
+};
+
+struct Command {
+  std::string_view name;
+  std::span<const CommandOption* const> options;  // besides --help
+  std::string (*help)();
+  // Returns the exit status; `error` then holds one line, without the
+  // program's and the command's name.
+  int (*run)(const Invocation& invocation, int workers, Output& out, std::string& error);
+};
+
+extern const std::array<Command, 2> kCommands;
+
+const Command* FindCommand(std::string_view name);
+
+// "calc and sweep" with `last` " and ".
+std::string CommandNames(std::string_view last);
+
+}  // namespace varlock
