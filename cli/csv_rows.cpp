@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "cli/output_keys.hpp"
 #include "text/shortest_number.hpp"
 
 namespace varlock {
@@ -32,12 +33,12 @@ void CsvRows::AppendHeader(std::string& out) const {
   }
   for (const ShownResult& result : kShownResults) AppendField(out, result.key, first);
   for (const RadiatedFigure& figure : kRadiatedFigures) AppendField(out, figure.key, first);
-  AppendField(out, "wire_warning", first);
-  AppendField(out, "results_invalid", first);
+  AppendField(out, kWireWarningKey.csv, first);
+  AppendField(out, kResultsInvalidKey.csv, first);
   if (limit_) {
-    AppendField(out, "limit_kind", first);
-    AppendField(out, "limit_W", first);
-    AppendField(out, std::string(kLimitPrefix) + std::string(kTransmitterPowerKey), first);
+    AppendField(out, kLimitKindKey.csv, first);
+    AppendField(out, kLimitWattsKey.csv, first);
+    AppendField(out, std::string(kLimitPrefix) + std::string(kTransmitterPowerAtLimit.key), first);
     for (std::size_t index : kShownAtLimit) {
       AppendField(out, std::string(kLimitPrefix) + std::string(kShownResults[index].key), first);
     }

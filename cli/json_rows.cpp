@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "cli/output_keys.hpp"
+
 namespace varlock {
 
 namespace {
@@ -31,14 +33,14 @@ JsonRows::JsonRows(const std::optional<LicenceLimit>& limit) {
   Json& results = object_["results"] = Json::object();
   for (const ShownResult& result : kShownResults) results[std::string(result.key)] = nullptr;
   Json& warnings = object_["warnings"] = Json::object();
-  warnings["wire"] = false;
-  warnings["results_invalid"] = false;
+  warnings[std::string(kWireWarningKey.json)] = false;
+  warnings[std::string(kResultsInvalidKey.json)] = false;
   for (const RadiatedFigure& figure : kRadiatedFigures) object_[std::string(figure.key)] = nullptr;
   if (limit) {
     Json& at_limit = object_["limit"] = Json::object();
-    at_limit["kind"] = limit->figure->kind;
-    SetNumber(at_limit["limit_W"], limit->watts);
-    at_limit[std::string(kTransmitterPowerKey)] = nullptr;
+    at_limit[std::string(kLimitKindKey.json)] = limit->figure->kind;
+    SetNumber(at_limit[std::string(kLimitWattsKey.json)], limit->watts);
+    at_limit[std::string(kTransmitterPowerAtLimit.key)] = nullptr;
     for (std::size_t index : kShownAtLimit) {
       at_limit[std::string(kShownResults[index].key)] = nullptr;
     }
@@ -52,23 +54,23 @@ JsonRows::JsonRows(const std::optional<LicenceLimit>& limit) {
   }
   if (limit) {
     Json& at_limit = object_["limit"];
-    numbers_.push_back(&at_limit[std::string(kTransmitterPowerKey)]);
+    numbers_.push_back(&at_limit[std::string(kTransmitterPowerAtLimit.key)]);
     for (std::size_t index : kShownAtLimit) {
       numbers_.push_back(&at_limit[std::string(kShownResults[index].key)]);
     }
   }
-  wire_ = &object_["warnings"]["wire"];
-  invalid_ = &object_["warnings"]["results_invalid"];
+  wire_ = &object_["warnings"][std::string(kWireWarningKey.json)];
+  invalid_ = &object_["warnings"][std::string(kResultsInvalidKey.json)];
 }
 
 void JsonRows::Append(std::string& out, const DesignRow& row, int indent) {
   std::size_t slot = 0;
-  for (double value : row.typed) SetNumber(*numbers_[slot++], value);
-  for (double value : row.shown) SetNumber(*numbers_[slot++], value);
-  for (double value : row.radiated) SetNumber(*numbers_[slot++], value);
+  for (double value : row.typed) SetNumber(*numbers_.at(slot++), value);
+  for (double value : row.shown) SetNumber(*numbers_.at(slot++), value);
+  for (double value : row.radiated) SetNumber(*numbers_.at(slot++), value);
   if (row.limit) {
-    SetNumber(*numbers_[slot++], row.limit->transmitter_power);
-    for (double value : row.limit->shown) SetNumber(*numbers_[slot++], value);
+    SetNumber(*numbers_.at(slot++), row.limit->transmitter_power);
+    for (double value : row.limit->shown) SetNumber(*numbers_.at(slot++), value);
   }
   *wire_ = row.wire_warning;
   *invalid_ = row.results_invalid;

@@ -17,6 +17,9 @@ namespace varlock {
 class JsonRows {
  public:
   explicit JsonRows(const std::optional<LicenceLimit>& limit);
+  // The slots point into the object: a copy would point into another's.
+  JsonRows(const JsonRows&) = delete;
+  JsonRows& operator=(const JsonRows&) = delete;
 
   // The object of `row`, on one line when `indent` is negative, else
   // indented by that many blanks; with a line end.

@@ -29,7 +29,7 @@ Plottable PlottableAt(std::size_t place) {
     return {result.key, result.name, result.unit};
   }
   const RadiatedFigure& figure = kRadiatedFigures[place - kShownResultCount];
-  return {figure.key, figure.name, "W"};
+  return {figure.key, figure.name, figure.unit};
 }
 
 double PlottedValue(const DesignRow& row, std::size_t place) {

@@ -11,10 +11,6 @@ namespace varlock {
 
 namespace {
 
-// Powers radiated are small beside the transmitter power: to the milliwatt.
-constexpr int kRadiatedDecimals = 3;
-constexpr int kTransmitterPowerDecimals = 1;
-
 struct Line {
   std::string name;
   std::string value;
@@ -55,8 +51,10 @@ Section ResultsSection(const DesignRow& row) {
 Section RadiatedSection(const DesignRow& row) {
   Section section{"Radiated power, by the factors of a short vertical over ground", {}};
   for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
-    section.lines.push_back({std::string(kRadiatedFigures[i].name),
-                             FormatFixed(row.radiated[i], 0, kRadiatedDecimals), "W", ""});
+    const RadiatedFigure& figure = kRadiatedFigures[i];
+    section.lines.push_back({std::string(figure.name),
+                             FormatFixed(row.radiated[i], 0, figure.decimals),
+                             std::string(figure.unit), ""});
   }
   return section;
 }
@@ -65,9 +63,10 @@ Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
   std::string kind(limit.figure->kind);
   for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind, {}};
-  section.lines.push_back({"transmitter power",
-                           FormatFixed(row.limit->transmitter_power, 0, kTransmitterPowerDecimals),
-                           "W", ""});
+  const PowerFigure& power = kTransmitterPowerAtLimit;
+  section.lines.push_back({std::string(power.name),
+                           FormatFixed(row.limit->transmitter_power, 0, power.decimals),
+                           std::string(power.unit), ""});
   for (std::size_t i = 0; i < kShownAtLimit.size(); ++i) {
     const ShownResult& result = kShownResults[kShownAtLimit[i]];
     section.lines.push_back({std::string(result.name),

@@ -10,7 +10,7 @@ namespace varlock {
 
 namespace {
 
-constexpr int kLeftLastColumn = 41;   // right-hand labels begin in column 42
+constexpr int kLeftInputsEnd = 41;    // the right-hand labels begin in column 42
 constexpr int kRightLastColumn = 80;  // the end of the row
 constexpr int kEchoWidth = 7;
 
@@ -82,7 +82,7 @@ void EchoSoil(Console& console, const EntryLayout& entry, char digit) {
 void EchoNumber(Console& console, const EntryLayout& entry, double shown) {
   SelectRegion(console, Region::InputPanel);
   const FieldPlace place{entry.column, entry.row, kEchoWidth, entry.decimals,
-                         entry.column <= kLeftLastColumn ? kLeftLastColumn : kRightLastColumn};
+                         entry.column <= kLeftInputsEnd ? kLeftInputsEnd : kRightLastColumn};
   WriteField(console, shown, place, kInputPanelLines[static_cast<std::size_t>(entry.row - 1)],
              kLightCyan);
 }

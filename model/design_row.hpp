@@ -22,16 +22,8 @@ struct LicenceLimit {
   double watts;
 };
 
-// The place of a shown result by its key.
-constexpr std::size_t ShownResultIndex(std::string_view key) {
-  std::size_t i = 0;
-  while (kShownResults[i].key != key) ++i;
-  return i;
-}
-
 // The design at the transmitter power that brings the figure to the limit:
 // that power, and the shown results that do not scale with power alone.
-inline constexpr std::string_view kTransmitterPowerKey = "transmitter_power_W";
 inline constexpr std::array<std::size_t, 2> kShownAtLimit{ShownResultIndex("antenna_current_A"),
                                                           ShownResultIndex("peak_coil_voltage_kV")};
 

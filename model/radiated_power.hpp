@@ -16,19 +16,36 @@ namespace varlock {
 inline constexpr double kShortVerticalDirectivity = 3;
 inline constexpr double kHalfWaveDipoleDirectivity = 1.64;
 
+// Powers radiated are small beside the transmitter power: to the milliwatt.
+inline constexpr int kRadiatedDecimals = 3;
+
 struct RadiatedFigure {
   std::string_view kind;  // as a licence names it, lower case
   std::string_view key;   // names the figure in files
   std::string_view name;
+  std::string_view unit;
+  int decimals;
   double per_radiated_watt;
 };
 
 inline constexpr std::array<RadiatedFigure, 3> kRadiatedFigures{{
-    {"emrp", "emrp_W", "EMRP, against a short vertical", 1},
-    {"erp", "erp_W", "ERP, against a half-wave dipole",
+    {"emrp", "emrp_W", "EMRP, against a short vertical", "W", kRadiatedDecimals, 1},
+    {"erp", "erp_W", "ERP, against a half-wave dipole", "W", kRadiatedDecimals,
      kShortVerticalDirectivity / kHalfWaveDipoleDirectivity},
-    {"eirp", "eirp_W", "EIRP, against an isotropic radiator", kShortVerticalDirectivity},
+    {"eirp", "eirp_W", "EIRP, against an isotropic radiator", "W", kRadiatedDecimals,
+     kShortVerticalDirectivity},
 }};
+
+// The transmitter power at which a licence limit is reached, as the outputs
+// name it.
+struct PowerFigure {
+  std::string_view key;
+  std::string_view name;
+  std::string_view unit;
+  int decimals;
+};
+inline constexpr PowerFigure kTransmitterPowerAtLimit{"transmitter_power_W", "transmitter power",
+                                                      "W", 1};
 
 // The figure named by `kind` ("emrp", "erp" or "eirp"), or null.
 const RadiatedFigure* FindRadiatedFigure(std::string_view kind);

@@ -10,38 +10,54 @@ namespace {
 
 constexpr int kLeftColumn = 20;
 constexpr int kLeftWidth = 8;
-constexpr int kLeftLastColumn = 44;  // right-hand labels begin in column 45
+constexpr int kLeftResultsEnd = 44;  // the right-hand labels begin in column 45
 constexpr int kRightColumn = 66;
 constexpr int kRightWidth = 6;
-constexpr int kRightLastColumn = 80;
+constexpr int kRightResultsEnd = 80;
 
 struct ResultField {
-  int row;  // panel row
+  std::string_view key;  // of the result in kShownResults
+  int row;               // panel row
   bool right;
 };
 
 // Where each of the shown results stands: the coil and the antenna down the
 // left, the power budget and the ground down the right.
 constexpr std::array<ResultField, kShownResultCount> kResultFields{{
-    {2, false},   // coil inductance
-    {3, false},   // number of turns
-    {4, false},   // coil wire diameter
-    {5, false},   // coil wire length
-    {6, false},   // coil Q
-    {7, false},   // turn of the 50-ohm tap
-    {8, false},   // antenna and coil capacitance
-    {9, false},   // antenna and ground Q
-    {10, false},  // bandwidth
-    {11, false},  // radiation resistance
-    {2, true},    // power lost in antenna
-    {3, true},    // power lost in ground
-    {4, true},    // power lost in coil
-    {5, true},    // power radiated
-    {7, true},    // antenna current
-    {8, true},    // peak coil voltage
-    {10, true},   // radials RF input resistance
-    {11, true},   // other ground losses
+    {"coil_inductance_uH", 2, false},
+    {"coil_turns", 3, false},
+    {"coil_wire_diameter_mm", 4, false},
+    {"coil_wire_length_m", 5, false},
+    {"coil_q", 6, false},
+    {"tap_turns", 7, false},
+    {"antenna_coil_capacitance_pF", 8, false},
+    {"antenna_ground_q", 9, false},
+    {"bandwidth_kHz", 10, false},
+    {"radiation_resistance_ohm", 11, false},
+    {"power_antenna_W", 2, true},
+    {"power_ground_W", 3, true},
+    {"power_coil_W", 4, true},
+    {"power_radiated_W", 5, true},
+    {"antenna_current_A", 7, true},
+    {"peak_coil_voltage_kV", 8, true},
+    {"radial_rf_resistance_ohm", 10, true},
+    {"other_ground_loss_ohm", 11, true},
 }};
+
+constexpr const ResultField* FieldOf(std::string_view key) {
+  for (const ResultField& field : kResultFields) {
+    if (field.key == key) return &field;
+  }
+  return nullptr;
+}
+
+constexpr bool EveryResultHasAField() {
+  for (const ShownResult& result : kShownResults) {
+    if (FieldOf(result.key) == nullptr) return false;
+  }
+  return true;
+}
+static_assert(EveryResultHasAField(), "a shown result without its place on the screen");
 
 }  // namespace
 
@@ -58,6 +74,14 @@ const std::array<std::string_view, 10> kResultsLabelLines{
     " Radiation res....           Ohms.          Other ground losses..         ..",
 };
 
+FieldPlace ResultFieldPlace(std::size_t result) {
+  const ShownResult& shown = kShownResults[result];
+  const ResultField& field = *FieldOf(shown.key);
+  return field.right
+             ? FieldPlace{kRightColumn, field.row, kRightWidth, shown.decimals, kRightResultsEnd}
+             : FieldPlace{kLeftColumn, field.row, kLeftWidth, shown.decimals, kLeftResultsEnd};
+}
+
 void DrawResultsLabels(Console& console) {
   SelectRegion(console, Region::ResultsPanel);
   console.SetTextColour(kLightCyan);
@@ -73,14 +97,10 @@ void ShowResults(Console& console, const DesignParameters& design, const DesignR
   SelectRegion(console, Region::ResultsPanel);
   console.SetTextColour(kYellow);
   const std::array<double, kShownResultCount> values = ShownResults(design, results);
-  for (std::size_t i = 0; i < kResultFields.size(); ++i) {
-    const ResultField& field = kResultFields[i];
-    const int decimals = kShownResults[i].decimals;
-    const FieldPlace place =
-        field.right ? FieldPlace{kRightColumn, field.row, kRightWidth, decimals, kRightLastColumn}
-                    : FieldPlace{kLeftColumn, field.row, kLeftWidth, decimals, kLeftLastColumn};
+  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
+    const FieldPlace place = ResultFieldPlace(i);
     WriteField(console, values[i], place,
-               kResultsLabelLines[static_cast<std::size_t>(field.row - 2)], kLightCyan);
+               kResultsLabelLines[static_cast<std::size_t>(place.row - 2)], kLightCyan);
   }
 
   SelectRegion(console, Region::WarningLine);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "layout/field.hpp"
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 
@@ -14,6 +15,8 @@ namespace varlock {
 // Label lines of panel rows 2 to 11 (panel row 1 stays empty).
 extern const std::array<std::string_view, 10> kResultsLabelLines;
 
+// Where the result at `result` in kShownResults is shown, within the panel.
+FieldPlace ResultFieldPlace(std::size_t result);
 
 // Clears the panel and writes its labels, with blank value fields.
 void DrawResultsLabels(Console& console);

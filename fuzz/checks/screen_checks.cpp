@@ -46,37 +46,6 @@ const std::array<EchoPlace, kDesignValueCount> kEchoPlaces{{
     {Named('P'), Right(11, 0)},
 }};
 
-// Left fields take 8 cells from column 20 and may run on to column 44 (the
-// right-hand labels begin in column 45); right fields 6 cells from column 66.
-constexpr FieldPlace ResultLeft(int panel_row) {
-  return {20, 12 + panel_row, 8, 0, 44};
-}
-constexpr FieldPlace ResultRight(int panel_row) {
-  return {66, 12 + panel_row, 6, 0, 80};
-}
-
-// The places of the shown results, in the model's order of them.
-constexpr std::array<FieldPlace, kShownResultCount> kResultPlaces{{
-    ResultLeft(2),    // coil inductance
-    ResultLeft(3),    // number of turns
-    ResultLeft(4),    // coil wire diameter
-    ResultLeft(5),    // coil wire length
-    ResultLeft(6),    // coil Q
-    ResultLeft(7),    // turn of the 50-ohm tap
-    ResultLeft(8),    // antenna and coil capacitance
-    ResultLeft(9),    // antenna and ground Q
-    ResultLeft(10),   // bandwidth
-    ResultLeft(11),   // radiation resistance
-    ResultRight(2),   // power lost in antenna
-    ResultRight(3),   // power lost in ground
-    ResultRight(4),   // power lost in coil
-    ResultRight(5),   // power radiated
-    ResultRight(7),   // antenna current
-    ResultRight(8),   // peak coil voltage
-    ResultRight(10),  // radials RF input resistance
-    ResultRight(11),  // other ground losses
-}};
-
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
 }
@@ -270,8 +239,8 @@ void CheckResultsPanel(const Screen& screen, const DesignParameters& design,
   bool all_finite = true;
   const std::array<double, kShownResultCount> values = ShownResults(design, results);
   for (std::size_t i = 0; i < values.size(); ++i) {
-    FieldPlace place = kResultPlaces[i];
-    place.decimals = kShownResults[i].decimals;
+    FieldPlace place = ResultFieldPlace(i);
+    place.row += 12;  // the results panel begins on row 13
     const double value = values[i];
     all_finite = all_finite && std::isfinite(value);
     // Beyond the value's own text the cells show the label line again.
