@@ -19,15 +19,6 @@ bool IsAssignment(std::string_view argument) {
          argument.substr(0, equals).find('/') == std::string_view::npos;
 }
 
-std::string LetterList() {
-  std::string list;
-  for (char letter : kDesignLetters) {
-    if (!list.empty()) list += letter == kDesignLetters.back() ? " or " : ", ";
-    list += letter;
-  }
-  return list;
-}
-
 // Reads one X=VALUE argument into `values` or `swept`.
 bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values,
                     std::vector<SweptValue>& swept, std::array<bool, kDesignValueCount>& given,
@@ -37,12 +28,13 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
   const std::string_view text = std::string_view(argument).substr(equals + 1);
   char letter = name.size() == 1 ? name[0] : '\0';
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  const std::size_t index = letter == '\0' ? std::string_view::npos : kDesignLetters.find(letter);
-  if (index == std::string_view::npos) {
+  const DesignValue* value = FindDesignValue(letter);
+  if (value == nullptr) {
     error = argument + ": " + std::string(name) + " is not a design value; the letters are " +
-            LetterList();
+            DesignLetterChoices();
     return false;
   }
+  const auto index = static_cast<std::size_t>(value - kDesignValues.data());
   if (given[index]) {
     error = argument + ": " + letter + " is given twice; give each value once";
     return false;

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "text/plain_text.hpp"
 #include "text/utf8.hpp"
 
 namespace varlock {
 
 bool IsPrintable(char32_t ch) {
-  if (ch < 0x20 || ch == 0x7F) return false;
-  if (ch >= 0x80 && ch < 0xA0) return false;              // C1 controls
+  if (IsControl(ch) || IsC1Control(ch)) return false;
   if (ch >= 0xD800 && ch < 0xE000) return false;          // surrogates
   return ch <= 0x10FFFF && ch != 0xFFFE && ch != 0xFFFF;  // non-characters
 }
@@ -20,7 +20,7 @@ namespace {
 char32_t LineCharacterOf(char32_t ch) {
   if (ch == 0) return 0;  // a key without a character
   if (IsPrintable(ch)) return ch;
-  if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) return U' ';  // controls separate
+  if (IsControl(ch) || IsC1Control(ch)) return U' ';  // controls separate
   return kReplacementCharacter;
 }
 

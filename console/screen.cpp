@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/plain_text.hpp"
 #include "text/utf8.hpp"
 
 namespace varlock {
@@ -79,7 +80,7 @@ void Screen::Write(char32_t ch) {
     column_ = 1;
   } else {
     // Control characters have no glyph; they never reach a cell as themselves.
-    Put(ch < 0x20 || ch == 0x7F ? U'?' : ch);
+    Put(IsControl(ch) ? U'?' : ch);
   }
 }
 

@@ -18,7 +18,8 @@ constexpr int kEchoWidth = 7;
 constexpr int kMessageText = kWhite;
 constexpr int kMessageBackground = kMagenta;
 // The run stands in quotes, so that it never runs into the sentence around it.
-constexpr std::string_view kMessageHint = "\". Type a number such as 137, 0.5 or 1e3.";
+constexpr std::string_view kMessageHint = "\". Type a number such as ";
+constexpr std::size_t kMessageHintSize = kMessageHint.size() + kNumberExamples.size() + 1;
 
 std::size_t IndexOf(char letter) {
   const std::size_t index = kDesignLetters.find(letter);
@@ -46,7 +47,7 @@ std::string Shortened(std::string_view run, std::size_t room) {
 void ShowMistake(Console& console, NumberStatus status, std::string_view run) {
   const std::string_view what =
       status == NumberStatus::TooLarge ? " Too large a number: \"" : " Not a number: \"";
-  const std::size_t room = Screen::kColumns - 1 - what.size() - kMessageHint.size();
+  const std::size_t room = Screen::kColumns - 1 - what.size() - kMessageHintSize;
   SelectRegion(console, Region::WarningLine);
   console.SetBackground(kMessageBackground);
   console.SetTextColour(kMessageText);
@@ -54,6 +55,8 @@ void ShowMistake(Console& console, NumberStatus status, std::string_view run) {
   console.Write(what);
   console.Write(Shortened(run, room));
   console.Write(kMessageHint);
+  console.Write(kNumberExamples);
+  console.Write(".");
 }
 
 double ReadValidNumber(Console& console, NumberReader& reader, const EntryLayout& entry) {

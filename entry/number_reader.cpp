@@ -1,12 +1,14 @@
 #include "entry/number_reader.hpp"
 
+#include "text/plain_text.hpp"
+
 namespace varlock {
 
 namespace {
 
 bool IsSeparator(char ch) {
   const auto byte = static_cast<unsigned char>(ch);
-  return byte <= 0x20 || byte == 0x7F;
+  return byte == ' ' || IsControl(byte);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ void ComputeAntennaCapacitance(const DesignParameters& design, DesignResults& re
   if (!(potential_sum > 0)) results.Range = RangeFlag::High;
 
   const double top_span = t + h;
-  // 55.56 pF/m plays the part of 2 pi times the permittivity of free space.
+  // 55.56 pF/m plays the part of 2 pi times the permittivity of free space
+  // (the radials' formula has 55.555: each keeps its published figure).
   results.GeometricCapacitance = 55.56 * (top_span * top_span) / potential_sum;
   results.OtherGroundLossResistance = 100 * design.SoilResistivity / results.GeometricCapacitance;
 }

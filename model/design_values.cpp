@@ -16,6 +16,15 @@ std::size_t ShortestLength(double value) {
 
 }  // namespace
 
+std::string DesignLetterChoices() {
+  std::string list;
+  for (char letter : kDesignLetters) {
+    if (!list.empty()) list += letter == kDesignLetters.back() ? " or " : ", ";
+    list += letter;
+  }
+  return list;
+}
+
 const DesignValue* FindDesignValue(char letter) {
   for (const DesignValue& value : kDesignValues) {
     if (value.letter == letter) return &value;

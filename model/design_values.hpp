@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/design_parameters.hpp"
@@ -69,6 +70,9 @@ static_assert([] {
 
 // The value named by an upper-case letter, or null.
 const DesignValue* FindDesignValue(char letter);
+
+// The letters as a message offers them: "T, H, V, ..., F or P".
+std::string DesignLetterChoices();
 
 // The value raised to the lower limit where one applies, in typed units.
 double RaisedToLimit(const DesignValue& value, double typed);

@@ -16,7 +16,10 @@ void ComputeRadialImpedance(const DesignParameters& design, DesignResults& resul
   // of wire diameter and depth takes the place of the wire radius.
   const double series_resistance = WireRfResistance(l, design.RadialDiameter, design.Frequency);
   const double log_term = RadialLogRatio(design) - 1;
-  const double inductance = 0.2 * l * log_term;                                // microhenries
+  const double inductance = 0.2 * l * log_term;  // microhenries
+  // 55.555 pF/m is 2 pi times the permittivity of free space, to one more
+  // digit than the antenna's 55.56: each formula keeps the figure it was
+  // published with.
   const double capacitance = 55.555 * l * design.SoilPermittivity / log_term;  // picofarads
   const double conductance = kPi * l / design.SoilResistivity / log_term;      // siemens
 

@@ -100,7 +100,7 @@ DesignFileReading ReadDesignText(std::string_view text) {
     const std::size_t index = kDesignLetters.find(parsed.letter);
     if (index == std::string_view::npos) {
       reading.error = LineError(number, std::string("unknown letter ") + parsed.letter +
-                                            "; the letters are " + std::string(kDesignLetters));
+                                            "; the letters are " + DesignLetterChoices());
       return;
     }
     if (given_on[index] != 0) {

@@ -83,7 +83,8 @@ FileRead ReadTextFile(const std::string& path, std::string& text, std::string& e
     if (count == 0) break;
     text.append(buffer, static_cast<std::size_t>(count));
     if (text.size() > kLargestTextFile) {
-      error = path + ": larger than 64 KiB; a design file is a few hundred bytes";
+      error = path + ": larger than " + std::to_string(kLargestTextFile / 1024) +
+              " KiB; a design file is a few hundred bytes";
       text.clear();
       return FileRead::Refused;
     }

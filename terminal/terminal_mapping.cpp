@@ -8,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
+#include "text/plain_text.hpp"
 #include "text/utf8.hpp"
 
 namespace varlock {
@@ -102,7 +103,7 @@ char32_t KeyOfCharacter(char32_t ch, int width) {
     default:
       break;
   }
-  if (ch < 0x20 || (ch >= 0x80 && ch < 0xA0)) return ch;  // Esc, Tab and the other controls
+  if ((IsControl(ch) && ch != 0x7F) || IsC1Control(ch)) return ch;  // Esc, Tab, other controls
   return width == 1 ? ch : kReplacementCharacter;
 }
 

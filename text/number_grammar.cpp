@@ -74,8 +74,9 @@ ParsedNumber ParseNumber(std::string_view run) {
 
 std::string NumberRefusal(std::string_view run, NumberStatus status) {
   const std::string quoted = "\"" + std::string(run) + "\"";
-  return quoted + (status == NumberStatus::TooLarge ? " is too large a number"
-                                                    : " is not a number such as 137, 0.5 or 1e3");
+  return quoted + (status == NumberStatus::TooLarge
+                       ? " is too large a number"
+                       : " is not a number such as " + std::string(kNumberExamples));
 }
 
 }  // namespace varlock

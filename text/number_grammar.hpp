@@ -23,4 +23,7 @@ ParsedNumber ParseNumber(std::string_view run);
 // names the culprit and what would be accepted.
 std::string NumberRefusal(std::string_view run, NumberStatus status);
 
+// Numbers that every message refusing a number offers as examples.
+inline constexpr std::string_view kNumberExamples = "137, 0.5 or 1e3";
+
 }  // namespace varlock

@@ -158,7 +158,10 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
   EXPECT_EQ(lines[2], "");
   const std::vector<std::string> header = Split(lines[0], ',');
   const std::vector<std::string> row = Split(lines[1], ',');
-  ASSERT_EQ(header.size(), 14u + 18 + 3 + 2);
+  // The values, the results, then the radiated figures and the warnings.
+  const std::size_t results_at = kDesignValues.size();
+  const std::size_t figures_at = results_at + kShownResults.size();
+  ASSERT_EQ(header.size(), figures_at + 5);
   ASSERT_EQ(row.size(), header.size());
 
   const DesignRow model = ModelRow(c.typed);
@@ -167,18 +170,19 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
     EXPECT_EQ(header[i] + "=" + row[i], c.typed[i]);
   }
   for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    EXPECT_EQ(header[14 + i], kShownResults[i].key);
-    EXPECT_EQ(Number(row[14 + i]), model.shown[i]) << kShownResults[i].key;
+    EXPECT_EQ(header[results_at + i], kShownResults[i].key);
+    EXPECT_EQ(Number(row[results_at + i]), model.shown[i]) << kShownResults[i].key;
   }
   EXPECT_EQ(
-      std::vector<std::string>(header.begin() + 32, header.end()),
+      std::vector<std::string>(header.begin() + static_cast<std::ptrdiff_t>(figures_at),
+                               header.end()),
       (std::vector<std::string>{"emrp_W", "erp_W", "eirp_W", "wire_warning", "results_invalid"}));
   const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
-  EXPECT_EQ(Number(row[32]), radiated);
-  EXPECT_EQ(Number(row[33]), 3 / 1.64 * radiated);
-  EXPECT_EQ(Number(row[34]), 3 * radiated);
-  EXPECT_EQ(row[35], c.wire_warning ? "1" : "0");
-  EXPECT_EQ(row[36], c.results_invalid ? "1" : "0");
+  EXPECT_EQ(Number(row[figures_at]), radiated);
+  EXPECT_EQ(Number(row[figures_at + 1]), 3 / 1.64 * radiated);
+  EXPECT_EQ(Number(row[figures_at + 2]), 3 * radiated);
+  EXPECT_EQ(row[figures_at + 3], c.wire_warning ? "1" : "0");
+  EXPECT_EQ(row[figures_at + 4], c.results_invalid ? "1" : "0");
 }
 
 TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadDesignTextTest,
     testing::Values(
         BadTextCase{"UnknownLetter", "T = 1\nX = 2\n",
-                    "line 2: unknown letter X; the letters are THVJUNLDBSCWFP"},
+                    "line 2: unknown letter X; the letters are T, H, V, J, U, N, L, D, B, S, C, W, F or P"},
         BadTextCase{"SameLetterTwice", "# c\nT = 1\nt = 2\n",
                     "line 3: T is given again (first on line 2)"},
         BadTextCase{"NotANumber", "F = 0x10\n",
