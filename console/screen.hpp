@@ -80,7 +80,7 @@ class Screen {
   void ScrollArea();
   Cell Blank() const;
 
-  std::array<Cell, kColumns * kRows> cells_{};
+  std::array<Cell, static_cast<std::size_t>(kColumns) * kRows> cells_{};
   int first_row_ = 1;
   int last_row_ = kRows;
   int column_ = 1;

@@ -6,6 +6,8 @@
 
 namespace varlock {
 
+// The members keep the names of the physics text, and so does SoilTable.
+// NOLINTBEGIN(readability-identifier-naming)
 struct DesignParameters {
   double TopLength = 0;         // T: overall length of the horizontal top, metres
   double TopHeight = 0;         // H: average height of the top above ground, metres
@@ -38,6 +40,7 @@ inline constexpr std::array<SoilKind, 5> SoilTable{{
     {250, 10},  // poor
     {600, 7},   // very poor
 }};
+// NOLINTEND(readability-identifier-naming)
 
 // Sets the soil type and its two constants; `type` is 1 to 5.
 inline void SetSoil(DesignParameters& design, int type) {

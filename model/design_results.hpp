@@ -7,6 +7,8 @@ namespace varlock {
 
 enum class RangeFlag { Low, High };
 
+// The members keep the names of the physics text.
+// NOLINTBEGIN(readability-identifier-naming)
 struct DesignResults {
   RangeFlag Range = RangeFlag::Low;  // High: outside the range in which the results hold
 
@@ -51,5 +53,6 @@ struct DesignResults {
   double AntennaCurrent = 0;   // amperes RMS
   double PeakCoilVoltage = 0;  // volts
 };
+// NOLINTEND(readability-identifier-naming)
 
 }  // namespace varlock

@@ -56,10 +56,10 @@ std::array<CoilWindingPass, kCoilWindingPasses> WindCoil(double former_length_mm
   std::array<CoilWindingPass, kCoilWindingPasses> passes{};
   double winding_diameter = w;
   for (CoilWindingPass& pass : passes) {
-    pass.Turns = std::sqrt((1013 * c + 457 * winding_diameter) * inductance_uh) / winding_diameter;
+    pass.turns = std::sqrt((1013 * c + 457 * winding_diameter) * inductance_uh) / winding_diameter;
     // A winding pitch of 1.4142 wire diameters.
-    pass.WireDiameter = 0.7071 * c / pass.Turns;
-    winding_diameter = w + pass.WireDiameter;
+    pass.wire_diameter = 0.7071 * c / pass.turns;
+    winding_diameter = w + pass.wire_diameter;
   }
   return passes;
 }
@@ -118,8 +118,8 @@ void EvaluateDesign(const DesignParameters& design, DesignResults& results) {
 
   // Coil winding and its loss.
   const CoilWindingPass wound = WindCoil(c, w, results.CoilInductance).back();
-  results.CoilTurns = wound.Turns;
-  results.CoilWireDiameter = wound.WireDiameter;
+  results.CoilTurns = wound.turns;
+  results.CoilWireDiameter = wound.wire_diameter;
   results.CoilWireLength = (w + results.CoilWireDiameter) * kPi * results.CoilTurns / 1000;
   results.CoilResistance =
       WireRfResistance(results.CoilWireLength, results.CoilWireDiameter, f) * (std::sqrt(f) + 1);

@@ -12,8 +12,8 @@ namespace varlock {
 
 // Turns and wire diameter of the coil after one pass of the winding.
 struct CoilWindingPass {
-  double Turns = 0;         // not rounded
-  double WireDiameter = 0;  // millimetres
+  double turns = 0;          // not rounded
+  double wire_diameter = 0;  // millimetres
 };
 
 inline constexpr int kCoilWindingPasses = 4;

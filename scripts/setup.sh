@@ -8,6 +8,7 @@
 #   tests     the test suite and the benchmarks: the program's, and GoogleTest, Google
 #             Benchmark, libvterm, pkg-config, tmux, Python, groff
 #   clang     the sanitizer and fuzzer builds: clang and its runtime libraries
+#   tidy      clang-tidy, for scripts/tidy.sh
 #   package   the Debian package and its checks: dpkg-shlibdeps, lintian, man
 #   fresh     the check on a never-touched machine: mmdebstrap, bubblewrap, tmux
 #   soak      the soak under valgrind: clang and valgrind
@@ -21,6 +22,7 @@ packages_of() {
     tests) echo "$(packages_of program) libgtest-dev libgmock-dev libbenchmark-dev" \
       libvterm-dev pkgconf tmux python3 groff-base ;;
     clang) echo clang libclang-rt-dev ;;
+    tidy) echo clang-tidy ;;
     package) echo dpkg-dev lintian man-db ;;
     fresh) echo mmdebstrap bubblewrap tmux ;;
     soak) echo "$(packages_of clang) valgrind" ;;
@@ -33,7 +35,7 @@ fail() {
   exit 1
 }
 
-[ "$#" -gt 0 ] || fail "usage: scripts/setup.sh program|tests|clang|package|fresh|soak ..."
+[ "$#" -gt 0 ] || fail "usage: scripts/setup.sh program|tests|clang|tidy|package|fresh|soak ..."
 wanted=()
 for set in "$@"; do
   names=$(packages_of "$set") || fail "no set of packages named \"$set\""

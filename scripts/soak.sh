@@ -17,7 +17,7 @@ build=build/soak
 # Optimised with debug information for valgrind's stacks: clang, and DWARF 4,
 # which valgrind 3.19 reads (clang's default DWARF 5 it does not).
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS=-gdwarf-4 -DVARLOCK_BENCHMARKS=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS=-gdwarf-4 -DVARLOCK_TESTS=ON >/dev/null
 cmake --build "$build" --target varlock_soak --parallel "$(nproc)"
 soak=$build/tests/soak/varlock_soak
 

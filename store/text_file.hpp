@@ -9,7 +9,7 @@
 
 namespace varlock {
 
-inline constexpr std::size_t kLargestTextFile = 64 * 1024;
+inline constexpr std::size_t kLargestTextFile = std::size_t{64} * 1024;
 
 enum class FileRead { Read, Missing, Refused };
 

@@ -116,7 +116,9 @@ void OnCrashSignal(int signal_number, siginfo_t* info, void*) {
 }
 
 bool Present(const char* capability) {
-  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+  // terminfo marks a capability that is not a string by (char *)-1.
+  return capability != nullptr &&
+         capability != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // Looks up the terminal type without touching the terminal; empty when usable.

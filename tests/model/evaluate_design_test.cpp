@@ -136,12 +136,12 @@ TEST(WindCoil, FourPassesOfTheWorkedCoil) {
   const std::array<const char*, kCoilWindingPasses> wire = {"0.920323", "0.924066", "0.924082",
                                                             "0.924082"};
   for (std::size_t i = 0; i < passes.size(); ++i) {
-    EXPECT_THAT(passes[i].Turns, RoundsTo(turns[i])) << "pass " << i + 1;
-    EXPECT_THAT(passes[i].WireDiameter, RoundsTo(wire[i])) << "pass " << i + 1;
+    EXPECT_THAT(passes[i].turns, RoundsTo(turns[i])) << "pass " << i + 1;
+    EXPECT_THAT(passes[i].wire_diameter, RoundsTo(wire[i])) << "pass " << i + 1;
   }
   // The evaluation takes the fourth pass, converged or not.
-  EXPECT_EQ(results.CoilTurns, passes.back().Turns);
-  EXPECT_EQ(results.CoilWireDiameter, passes.back().WireDiameter);
+  EXPECT_EQ(results.CoilTurns, passes.back().turns);
+  EXPECT_EQ(results.CoilWireDiameter, passes.back().wire_diameter);
 }
 
 // The three designs, and what the screen shows of each: every value of
@@ -224,8 +224,8 @@ TEST(EvaluateDesign, CoilBelowATenthOfAMicrohenryIsHeldThere) {
   EXPECT_EQ(results.CoilInductance, 0.1);
   EXPECT_LT(results.TuningReactance / results.AngularFrequency, 0.1);
   EXPECT_LT(results.TuningReactance, 0);
-  EXPECT_EQ(results.CoilTurns, WindCoil(300, 150, 0.1).back().Turns);
-  EXPECT_EQ(results.CoilWireDiameter, WindCoil(300, 150, 0.1).back().WireDiameter);
+  EXPECT_EQ(results.CoilTurns, WindCoil(300, 150, 0.1).back().turns);
+  EXPECT_EQ(results.CoilWireDiameter, WindCoil(300, 150, 0.1).back().wire_diameter);
   EXPECT_GT(results.CoilWireDiameter, 5);
 }
 

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs clang-tidy with the checked-in .clang-tidy over the program's own
+# sources (not the tests, benchmarks or fuzzers) and fails on any finding.
+#
+#   scripts/tidy.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh tests tidy
+build=build/tidy
+cmake --preset dev -B "$build" >/dev/null
+folders='app|cli|chart|sweep|shell|entry|results|layout|terminal|console|store|text|model|tools'
+# The compile commands are GCC's; clang-tidy need not know its warning options.
+run-clang-tidy -p "$build" -j "$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option \
+  "^$PWD/($folders)/" >"$build/tidy.log" 2>&1 || true
+if grep -E '(warning|error):' "$build/tidy.log"; then
+  echo "tidy: the findings above break .clang-tidy" >&2
+  exit 1
+fi
+echo "tidy: clean"
