@@ -7,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "cli/exit_status.hpp"
 #include "console/console.hpp"
 #include "shell/driver.hpp"
 #include "store/design_file.hpp"

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "cli/exit_status.hpp"
-
 namespace varlock {
 
 // Without a design file, the program from the title page. With one that

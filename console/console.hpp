@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/screen.hpp"
-#include "text/utf8.hpp"
 
 namespace varlock {
 

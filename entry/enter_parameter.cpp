@@ -5,6 +5,7 @@
 
 #include "layout/field.hpp"
 #include "layout/screen_layout.hpp"
+#include "text/number_grammar.hpp"
 
 namespace varlock {
 

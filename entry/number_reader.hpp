@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "text/number_grammar.hpp"
 
 namespace varlock {
 

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <ncurses.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>

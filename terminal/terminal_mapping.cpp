@@ -1,7 +1,6 @@
 #include "terminal/terminal_mapping.hpp"
 
 #include <array>
-#include <cstddef>
 #include <cstdio>
 #include <cwchar>
 #include <optional>

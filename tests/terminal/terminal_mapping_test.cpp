@@ -10,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
+#include "text/utf8.hpp"
 
 namespace varlock {
 namespace {
