@@ -198,6 +198,26 @@ def bad_input_writes_nothing(folder):
     expect(folder.names() == {"worked.txt", "rows.csv"}, str(folder.names()))
 
 
+def forgotten_command_creates_nothing(folder):
+    # Without a command, a design value must not become a design file that
+    # the screen saves on Q: it is refused before any terminal is needed.
+    result = shell(folder, '"$VARLOCK" F=130:140:1 </dev/null')
+    expect_refused(result, 2, "varlock: F=130:140:1 needs a command before it: varlock calc "
+                              "[FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP")
+    result = shell(folder, '"$VARLOCK" worked.txt T=40 </dev/null')
+    expect_refused(result, 2, "varlock: a command is needed before worked.txt T=40: varlock "
+                              "calc [FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP; "
+                              "varlock FILE alone opens the design file")
+    expect(folder.names() == {"worked.txt"}, str(folder.names()))
+    # After --, an argument is an argument, wherever it stands.
+    result = shell(folder, '"$VARLOCK" calc worked.txt -- T=40 --format csv')
+    expect(result.status == 2 and "--format: a second design file" in result.err,
+           result.describe())
+    result = shell(folder, '"$VARLOCK" calc worked.txt -- T=40 | head -n 2')
+    expect(result.status == 0 and "T  overall length" in result.out and " 40 " in result.out,
+           result.describe())
+
+
 def output_that_cannot_be_written(folder):
     for redirect, reason in ((">/dev/full", "No space left on device"),
                              (">&-", "Bad file descriptor")):
@@ -216,7 +236,8 @@ CASES = {case.__name__: case for case in (
     pipe_into_a_reader, head_ends_the_sweep_at_once, rows_into_a_file_and_back,
     missing_design_file, read_only_design_file, unreadable_design_file,
     chart_into_a_read_only_folder, chart_over_a_read_only_file, chart_replaced_whole,
-    bad_input_writes_nothing, output_that_cannot_be_written, help_and_version)}
+    bad_input_writes_nothing, forgotten_command_creates_nothing, output_that_cannot_be_written,
+    help_and_version)}
 
 
 def main():
