@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #include "text/fixed_point.hpp"
@@ -64,9 +65,15 @@ Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
   for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind, {}};
   const PowerFigure& power = kTransmitterPowerAtLimit;
-  section.lines.push_back({std::string(power.name),
-                           FormatFixed(row.limit->transmitter_power, 0, power.decimals),
-                           std::string(power.unit), ""});
+  Line line{std::string(power.name), FormatFixed(row.limit->transmitter_power, 0, power.decimals),
+            std::string(power.unit), ""};
+  // A dash says why: no power reaches the limit, or none that a number holds.
+  if (!std::isfinite(row.limit->transmitter_power)) {
+    line.note = row.results.RadiatedFraction > 0
+                    ? "beyond any power that a number holds"
+                    : "no power reaches the limit: the design radiates nothing";
+  }
+  section.lines.push_back(line);
   for (std::size_t i = 0; i < kShownAtLimit.size(); ++i) {
     const ShownResult& result = kShownResults[kShownAtLimit[i]];
     section.lines.push_back({std::string(result.name),

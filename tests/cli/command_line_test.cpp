@@ -302,6 +302,16 @@ TEST(Calc, RaisedValuesAreEvaluatedAtTheirLimitsAndMarked) {
   EXPECT_EQ(Number(row[14]), ModelRow(With(kWorked, "T=0.01")).shown[0]);
 }
 
+// A limit that no power reaches shows dashes, and the report says why.
+TEST(Calc, ALimitBeyondAnyPowerSaysWhy) {
+  const Outcome run = Varlock(Calc(kWorked, {"--limit", "1e308", "--limit-kind", "eirp"}));
+  ASSERT_EQ(run.status, 0) << run.error;
+  EXPECT_THAT(run.out, ::testing::HasSubstr("transmitter power"));
+  EXPECT_THAT(run.out, ::testing::ContainsRegex("- W +beyond any power that a number holds\n"));
+  const Outcome reachable = Varlock(Calc(kWorked, {"--limit", "1", "--limit-kind", "eirp"}));
+  EXPECT_THAT(reachable.out, ::testing::Not(::testing::HasSubstr("beyond any power")));
+}
+
 TEST(Calc, NonFiniteValuesAreADashEmptyOrNull) {
   // A zero frequency leaves most of the model undefined.
   const std::vector<std::string> typed = With(kWorked, "F=0");
