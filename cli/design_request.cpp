@@ -1,5 +1,6 @@
 #include "cli/design_request.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "store/design_file.hpp"
@@ -58,6 +59,16 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
     const SweepRange range = SweepRange::Parse(text, why);
     if (range.count() == 0) {
       error = argument + ": " + why;
+      return false;
+    }
+    const DesignValue& value = kDesignValues[index];
+    const double lowest = std::min(range.ValueAt(0), range.ValueAt(range.count() - 1));
+    if (value.when != LimitTime::None && lowest < value.limit) {
+      // Held at the limit, every design below it would be the same one.
+      error = argument + ": steps to " + ShortestText(lowest) + ", below the lower limit of " +
+              std::string(1, letter) + ", " + ShortestText(value.limit) +
+              (value.typed_unit.empty() ? "" : " " + std::string(value.typed_unit)) +
+              "; sweep from the limit up";
       return false;
     }
     if (letter == 'S') {
@@ -121,7 +132,7 @@ bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
   request = {};
   TypedValues assigned;
   std::array<bool, kDesignValueCount> given{};
-  std::optional<std::string> path;
+  std::optional<std::string>& path = request.file;
   for (const std::string& argument : arguments) {
     if (IsAssignment(argument)) {
       if (!ReadAssignment(argument, sweep, assigned, request.swept, given, error)) return false;
@@ -162,8 +173,8 @@ bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
   for (const SweptValue& value : request.swept) values[value.index] = value.range.from();
   const std::string missing = MissingLetters(values);
   if (!missing.empty()) {
-    error = "no value for " + ListedLetters(missing) + "; give " + (missing.size() == 1 ? "it" : "them") +
-            " as X=VALUE or in a design FILE";
+    error = "no value for " + ListedLetters(missing) + "; give " +
+            (missing.size() == 1 ? "it" : "them") + " as X=VALUE or in a design FILE";
     return false;
   }
   for (std::size_t i = 0; i < values.size(); ++i) request.base[i] = *values[i];

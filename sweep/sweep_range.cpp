@@ -82,8 +82,9 @@ std::string TooMany(double count) {
   if (!std::isfinite(count)) return "makes more designs than " + most + ", the most of a sweep";
   // Whole numbers up to where a double still counts in ones; beyond, the
   // first two digits are all that the count means.
-  const std::string counted = count < 1e15 ? FormatFixed(std::floor(count), 0, 0)
-                                           : "about " + ShortestText(RoundedToSignificant(count, 2));
+  const std::string counted = count < 1e15
+                                  ? FormatFixed(std::floor(count), 0, 0)
+                                  : "about " + ShortestText(RoundedToSignificant(count, 2));
   return "makes " + counted + " designs; a sweep makes at most " + most;
 }
 
@@ -143,8 +144,7 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
       return {};
     }
     // As a difference of logarithms, since TO / FROM may overflow.
-    const double quotient =
-        (std::log(range.to_) - std::log(range.from_)) / std::log(range.factor_);
+    const double quotient = (std::log(range.to_) - std::log(range.from_)) / std::log(range.factor_);
     if (!(quotient < kMostDesigns)) {
       error = TooMany(quotient + 1);
       return {};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -122,10 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"100:1:*2",
                     "a factor of 2 moves away from 1; a geometric sweep rises from FROM up to TO"},
         RefusedCase{"1:10000001:1", "makes 10000001 designs; a sweep makes at most 10000000"},
-        RefusedCase{"0:1:1e-300",
-                    "makes about 1e+300 designs; a sweep makes at most 10000000"},
-        RefusedCase{"130:140:1e-300",
-                    "makes about 1e+301 designs; a sweep makes at most 10000000"},
+        RefusedCase{"0:1:1e-300", "makes about 1e+300 designs; a sweep makes at most 10000000"},
+        RefusedCase{"130:140:1e-300", "makes about 1e+301 designs; a sweep makes at most 10000000"},
         RefusedCase{"1:2:*1.0000000000001",
                     "makes 6937016409073 designs; a sweep makes at most 10000000"}));
 
