@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/plot_axis.hpp"
@@ -45,24 +47,11 @@ Axis SweptAxis(const Plot& plot);
 // hold and those whose results do not; and where points were missing.
 class PlotPoints {
  public:
-  explicit PlotPoints(const Plot& plot);
-
-  // The point of `row` (a place along the sweep) on `curve`. The order of
-  // the calls does not matter: the same points make the same chart.
-  void Take(std::size_t curve, std::size_t row, double x, double y, bool results_hold);
-
-  bool empty() const;  // no finite value at all
-  const Range& CurveRange(std::size_t curve) const { return ranges_[curve]; }
-  bool AnyNotHolding() const { return any_not_holding_; }
-
   struct Point {
     std::size_t row;
     double x;
     double y;
   };
-  // The points kept of a curve's designs whose results hold (or not), in
-  // order along the axis, each run between gaps apart.
-  std::vector<std::vector<Point>> Runs(std::size_t curve, bool results_hold) const;
 
  private:
   struct Column {
@@ -73,8 +62,40 @@ class PlotPoints {
     std::size_t gap_last = 0;
     bool gapped = false;
   };
-  Column& At(std::size_t curve, bool results_hold, std::size_t column);
-  const Column& At(std::size_t curve, bool results_hold, std::size_t column) const;
+
+ public:
+  // Points reduced apart, by one thread, for a Merge: the columns that
+  // they touch only, so that a batch of a few rows is small.
+  class Batch {
+    friend class PlotPoints;
+    std::vector<std::pair<std::size_t, Column>> cells_;  // by place in PlotPoints
+    std::vector<std::size_t> latest_;  // by series: the entry of its latest cell, or none
+    std::vector<Range> ranges_;
+    bool any_not_holding_ = false;
+  };
+
+  explicit PlotPoints(const Plot& plot);
+
+  // The point of `row` (a place along the sweep) on `curve`. The order of
+  // the points does not matter: the same points make the same chart.
+  void Take(std::size_t curve, std::size_t row, double x, double y, bool results_hold);
+  // The same into `batch`, which touches nothing shared; and the batch's
+  // points taken.
+  void Take(Batch& batch, std::size_t curve, std::size_t row, double x, double y,
+            bool results_hold) const;
+  void Merge(const Batch& batch);
+
+  bool empty() const;  // no finite value at all
+  const Range& CurveRange(std::size_t curve) const { return ranges_[curve]; }
+  bool AnyNotHolding() const { return any_not_holding_; }
+
+  // The points kept of a curve's designs whose results hold (or not), in
+  // order along the axis, each run between gaps apart.
+  std::vector<std::vector<Point>> Runs(std::size_t curve, bool results_hold) const;
+
+ private:
+  static void Reduce(Column& into, const Column& from);
+  std::size_t Place(std::size_t curve, bool results_hold, std::size_t column) const;
   std::size_t ColumnOf(double x) const;
 
   Axis x_axis_;

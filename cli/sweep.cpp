@@ -20,14 +20,6 @@ namespace {
 // few enough that the chunks in flight hold a few megabytes.
 constexpr std::size_t kChunkRows = 256;
 
-// A row's value on one curve of the chart.
-struct ChartValue {
-  std::size_t curve;
-  std::size_t row;  // along the swept value
-  double y;
-  bool results_hold;
-};
-
 struct Plottable {
   std::string_view key;
   std::string_view name;
@@ -158,7 +150,6 @@ int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
     points.emplace(*plot);
   }
   const std::size_t second_count = request.swept.size() > 1 ? request.swept[1].range.count() : 1;
-  const SweepRange& first = request.swept[0].range;
   std::mutex points_mutex;
 
   try {
@@ -177,28 +168,25 @@ int RunSweep(const DesignRequest& request, std::optional<RowFormat> format,
       if (format == RowFormat::Json) json.emplace(std::nullopt);
       TypedDesign typed;
       DesignRow row;
-      std::vector<ChartValue> values;
+      // Reduced apart, then merged once a chunk: the workers seldom wait on each other.
+      PlotPoints::Batch batch;
       for (std::size_t number = begin; number < end; ++number) {
         TypedDesignAt(request, number, typed);
         EvaluateRow(typed, std::nullopt, row);
         if (csv) csv->Append(text, row);
         if (json) json->Append(text, row, -1);
         if (points) {
-          const std::size_t x = number / second_count;
+          const std::size_t along = number / second_count;
           const std::size_t curve = number % second_count;
           for (std::size_t k = 0; k < chart->results.size(); ++k) {
-            values.push_back({k * second_count + curve, x, PlottedValue(row, chart->results[k]),
-                              !row.results_invalid});
+            points->Take(batch, k * second_count + curve, along, typed[request.swept[0].index],
+                         PlottedValue(row, chart->results[k]), !row.results_invalid);
           }
         }
       }
-      if (!values.empty()) {
-        // Once a chunk, so that the workers seldom wait on each other.
+      if (points) {
         std::lock_guard lock(points_mutex);
-        for (const ChartValue& value : values) {
-          points->Take(value.curve, value.row, first.ValueAt(value.row), value.y,
-                       value.results_hold);
-        }
+        points->Merge(batch);
       }
     };
     const auto consume = [&](const std::string& text) { return text.empty() || out.Write(text); };
