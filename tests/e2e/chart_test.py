@@ -186,12 +186,35 @@ def sweep_without_threads_to_be_had(folder):
     expect(result.out == expected.out, "the same rows, in the same order")
 
 
+def memory_running_out_ends_in_one_line(folder):
+    """Under ever tighter limits of memory the program loads or not, starts
+    its threads or works on, runs out of memory or draws: it never aborts."""
+    sweep = (f'{SWEEP} F=100:2000:1 S=1:5:1 --plot c.svg '
+             '--y power_radiated_W,eirp_W,erp_W,power_ground_W')
+    if shell(folder, f'ulimit -v 2000000; {sweep}').status != 0:
+        return  # a build that reserves more than that, as a sanitizer's does
+    outcomes = set()
+    for kib in range(4000, 48000, 500):
+        result = shell(folder, f'ulimit -v {kib}; {sweep}')
+        if result.status == 127:
+            continue  # too little to load the program at all
+        if result.status == 0:
+            expect(result.err == "" and is_svg(folder.read("c.svg")), f"{kib} KiB\n" + result.describe())
+        else:
+            lines = result.err.splitlines()
+            expect(result.status == 1 and len(lines) == 1 and
+                   lines[0].startswith(("varlock: stopped: ", "varlock sweep: stopped: ")),
+                   f"{kib} KiB\n" + result.describe())
+        outcomes.add(result.status)
+    expect(outcomes == {0, 1}, f"both ends reached: {outcomes}")
+
+
 CASES = {case.__name__: case for case in (
     chart_through_a_symlink, chart_into_a_fifo, chart_into_devices, chart_on_standard_output,
     chart_over_its_own_design, chart_into_a_missing_folder, ticks_finer_than_doubles,
     sweep_below_a_limit, ranges_at_the_ends_of_the_numbers, chart_marks_results_that_do_not_hold,
     chart_layout_refused, chart_of_nothing, chart_with_its_title,
-    sweep_without_threads_to_be_had)}
+    sweep_without_threads_to_be_had, memory_running_out_ends_in_one_line)}
 
 
 def main():
