@@ -2,43 +2,47 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <functional>
 #include <string_view>
 
 #include "text/fixed_point.hpp"
-#include "text/shortest_number.hpp"
 
 namespace varlock {
 
 namespace {
 
 constexpr double kLeft = 90;  // room for the left ticks and the axis name
-constexpr double kTop = 30;
-constexpr double kRight = 640;
-constexpr double kBottom = 470;
-constexpr double kHeight = 540;  // room below for the swept value's ticks and name
+constexpr double kFrameHeight = 440;
+constexpr double kTitleTop = 30;  // above the frame when there is no title
+constexpr double kTitleLine = 18;
+constexpr double kBelowFrame = 70;  // the swept value's ticks and name
 constexpr double kRightAxisRoom = 90;
 constexpr double kLegendLine = 20;
 constexpr double kCharacterWidth = 7.5;  // of the 13-pixel sans-serif, generously
-constexpr int kTickTarget = 6;
-constexpr double kSharedAxisRatio = 100;
-constexpr std::size_t kPointsPerColumn = 4;
+constexpr double kLeastWidth = 720;
+constexpr std::size_t kUnitWords = 40;  // an axis name longer than this says only the unit
 
 constexpr std::array<std::string_view, 10> kColours{"#1f77b4", "#d62728", "#2ca02c", "#ff7f0e",
                                                     "#9467bd", "#8c564b", "#e377c2", "#7f7f7f",
                                                     "#bcbd22", "#17becf"};
-constexpr std::array<std::string_view, 4> kDashes{"", "7 4", "2 3", "9 3 2 3"};
+constexpr std::string_view kSecondTenDash = "10 4";  // the curves after the tenth colour
+constexpr std::string_view kNotHoldingDash = "2 4";  // designs whose results do not hold
+constexpr std::string_view kNotHoldingNote = "dotted: outside the range in which the results hold";
+
+constexpr double kRight = kLeft + kPlotWidth;
 
 std::string Coordinate(double value) {
   return FormatFixed(value, 0, 2);
 }
 
-// Ten colours, then the same ten dashed, and so on.
-std::string Stroke(std::size_t curve) {
-  const std::string_view dash = kDashes[(curve / kColours.size()) % kDashes.size()];
-  return "stroke=\"" + std::string(kColours[curve % kColours.size()]) + "\" stroke-width=\"2\"" +
+std::string_view Colour(std::size_t curve) {
+  return kColours[curve % kColours.size()];
+}
+
+std::string Stroke(std::size_t curve, bool results_hold) {
+  const std::string_view dash = !results_hold              ? kNotHoldingDash
+                                : curve >= kColours.size() ? kSecondTenDash
+                                                           : "";
+  return "stroke=\"" + std::string(Colour(curve)) + "\" stroke-width=\"2\"" +
          (dash.empty() ? "" : " stroke-dasharray=\"" + std::string(dash) + "\"");
 }
 
@@ -77,254 +81,136 @@ std::string Line(double x1, double y1, double x2, double y2, std::string_view at
          (attributes.empty() ? "" : " " + std::string(attributes)) + "/>\n";
 }
 
-// A tick value as a label: six significant digits at most, as short as that allows.
-std::string TickLabel(double value) {
-  char buffer[40];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
-  const std::string label(buffer, end);
-  return label == "-0" ? "0" : label;
-}
-
-struct Range {
-  double low = INFINITY;
-  double high = -INFINITY;
-  void Take(double value) {
-    if (!std::isfinite(value)) return;
-    low = std::min(low, value);
-    high = std::max(high, value);
-  }
-  bool empty() const { return !(low <= high); }
-  bool SpansDecades() const { return low > 0 && high / low > kSharedAxisRatio; }
-};
-
-// One axis: its range, scale and ticks.
-struct Axis {
-  double low = 0;
-  double high = 1;
-  bool logarithmic = false;
-  std::vector<double> ticks;
-
-  double Fraction(double value) const {
-    if (logarithmic) return std::log10(value / low) / std::log10(high / low);
-    return (value - low) / (high - low);
-  }
-  bool Holds(double value) const { return std::isfinite(value) && (!logarithmic || value > 0); }
-};
-
-// 1, 2 or 5 times a power of ten, at least `rough`.
-double NiceStep(double rough) {
-  const double decade = std::pow(10.0, std::floor(std::log10(rough)));
-  for (double multiple : {1.0, 2.0, 5.0}) {
-    if (multiple * decade >= rough * (1 - 1e-9)) return multiple * decade;
-  }
-  return 10 * decade;
-}
-
-void LinearTicks(Axis& axis, bool widen) {
-  const double step = NiceStep((axis.high - axis.low) / kTickTarget);
-  if (widen) {
-    axis.low = RoundedToSignificant(std::floor(axis.low / step + 1e-9) * step, 12);
-    axis.high = RoundedToSignificant(std::ceil(axis.high / step - 1e-9) * step, 12);
-  }
-  for (double k = std::ceil(axis.low / step - 1e-9); k * step <= axis.high + step * 1e-9; ++k) {
-    axis.ticks.push_back(RoundedToSignificant(k * step, 12));
-  }
-}
-
-void LogarithmicTicks(Axis& axis, bool widen) {
-  if (widen) {
-    axis.low = std::pow(10.0, std::floor(std::log10(axis.low) + 1e-9));
-    axis.high = std::pow(10.0, std::ceil(std::log10(axis.high) - 1e-9));
-  }
-  const int first = static_cast<int>(std::floor(std::log10(axis.low)));
-  const int last = static_cast<int>(std::ceil(std::log10(axis.high)));
-  for (const std::vector<double>& multiples :
-       {std::vector<double>{1}, std::vector<double>{1, 2, 5}}) {
-    axis.ticks.clear();
-    for (int decade = first; decade <= last; ++decade) {
-      for (double multiple : multiples) {
-        const double tick = RoundedToSignificant(multiple * std::pow(10.0, decade), 12);
-        if (tick >= axis.low * (1 - 1e-9) && tick <= axis.high * (1 + 1e-9)) {
-          axis.ticks.push_back(tick);
-        }
-      }
-    }
-    if (axis.ticks.size() >= 3) return;
-  }
-  // Less than a decade: steps of the linear kind, spaced logarithmically.
-  axis.ticks.clear();
-  LinearTicks(axis, false);
-}
-
-// An axis over `range`, widened to whole ticks when `widen`.
-Axis MakeAxis(Range range, bool logarithmic, bool widen) {
-  Axis axis;
-  axis.logarithmic = logarithmic;
-  if (range.empty()) {
-    range = logarithmic ? Range{1, 10} : Range{0, 1};
-  } else if (range.low == range.high) {
-    const double spread = range.low == 0 ? 1 : std::fabs(range.low) / 10;
-    range = logarithmic ? Range{range.low / 2, range.high * 2}
-                        : Range{range.low - spread, range.high + spread};
-  }
-  axis.low = range.low;
-  axis.high = range.high;
-  if (logarithmic) {
-    LogarithmicTicks(axis, widen);
-  } else {
-    LinearTicks(axis, widen);
-  }
-  return axis;
+// Characters as a reader counts them: UTF-8 lead bytes only.
+std::size_t Width(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+    return (static_cast<unsigned char>(ch) & 0xc0) != 0x80;
+  }));
 }
 
 std::string WithUnit(const std::string& name, const std::string& unit) {
   return unit.empty() ? name : name + " (" + unit + ")";
 }
 
-// The names of an axis's results, with the unit once when they share one.
+// The units of the results in the order they first appear.
+std::vector<std::string> UnitsOf(const Plot& plot) {
+  std::vector<std::string> units;
+  for (const PlotResult& result : plot.results) {
+    if (std::find(units.begin(), units.end(), result.unit) == units.end()) {
+      units.push_back(result.unit);
+    }
+  }
+  return units;
+}
+
+// The names of an axis's results with their unit once; only the unit when
+// the names would not fit beside the axis (the legend names them).
 std::string AxisName(const Plot& plot, const std::vector<bool>& on_right, bool right) {
-  std::vector<const PlotResult*> results;
+  std::string names;
+  std::string unit;
+  std::size_t count = 0;
   for (std::size_t i = 0; i < plot.results.size(); ++i) {
-    if (on_right[i] == right) results.push_back(&plot.results[i]);
+    if (on_right[i] != right) continue;
+    names += (names.empty() ? "" : ", ") + plot.results[i].name;
+    unit = plot.results[i].unit;
+    ++count;
   }
-  if (results.empty()) return "";
-  const bool one_unit = std::all_of(results.begin(), results.end(), [&](const PlotResult* result) {
-    return result->unit == results[0]->unit;
-  });
-  std::string name;
-  for (const PlotResult* result : results) {
-    if (!name.empty()) name += ", ";
-    name += one_unit ? result->name : WithUnit(result->name, result->unit);
-  }
-  return one_unit ? WithUnit(name, results[0]->unit) : name;
+  if (count == 0) return "";
+  if (Width(names) <= kUnitWords) return WithUnit(names, unit);
+  return unit.empty() ? "counts and ratios" : "values in " + unit;
 }
 
-std::vector<Range> ResultRanges(const Plot& plot) {
-  std::vector<Range> ranges(plot.results.size());
-  for (const PlotCurve& curve : plot.curves) {
-    for (double value : curve.y) ranges[curve.result].Take(value);
-  }
-  return ranges;
-}
-
-double Magnitude(const Range& range) {
-  return std::max(std::fabs(range.low), std::fabs(range.high));
-}
-
-// The values of the results on each side.
-void SideRanges(const std::vector<Range>& ranges, const std::vector<bool>& on_right, Range& left,
-                Range& right) {
-  for (std::size_t i = 0; i < ranges.size(); ++i) {
-    Range& side = on_right[i] ? right : left;
-    side.Take(ranges[i].low);
-    side.Take(ranges[i].high);
-  }
-}
-
-// The points of a run [begin, end) that the chart draws. Beyond a few points
-// to a pixel column a long sweep draws each column's first, lowest, highest
-// and last point only, in their order: the line looks the same and the file
-// stays small.
-std::vector<std::size_t> DrawnPoints(std::size_t begin, std::size_t end,
-                                     const std::function<double(std::size_t)>& column_of,
-                                     const std::vector<double>& y) {
-  std::vector<std::size_t> drawn;
-  if (end - begin <= kPointsPerColumn * static_cast<std::size_t>(kRight - kLeft)) {
-    for (std::size_t i = begin; i < end; ++i) drawn.push_back(i);
-    return drawn;
-  }
-  for (std::size_t first = begin; first < end;) {
-    const double column = std::floor(column_of(first));
-    std::size_t last = first;
-    std::size_t lowest = first;
-    std::size_t highest = first;
-    while (last + 1 < end && std::floor(column_of(last + 1)) == column) {
-      ++last;
-      if (y[last] < y[lowest]) lowest = last;
-      if (y[last] > y[highest]) highest = last;
+// `text` in lines of at most `width` characters, broken after its commas.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.size();
+    if (Width(std::string_view(text).substr(begin)) > width) {
+      end = text.rfind(", ", begin + width);
+      if (end == std::string::npos || end <= begin) end = text.find(", ", begin + width);
+      end = end == std::string::npos ? text.size() : end + 1;
     }
-    std::size_t kept[] = {first, std::min(lowest, highest), std::max(lowest, highest), last};
-    for (std::size_t i : kept) {
-      if (drawn.empty() || drawn.back() != i) drawn.push_back(i);
-    }
-    first = last + 1;
+    lines.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
   }
-  return drawn;
+  return lines;
 }
 
-void AppendCurve(std::string& out, const Plot& plot, const PlotCurve& curve, const Axis& x_axis,
-                 const Axis& y_axis, std::size_t number) {
-  const auto x_at = [&](std::size_t i) {
-    return Coordinate(kLeft + x_axis.Fraction(plot.x[i]) * (kRight - kLeft));
+void AppendRuns(std::string& out, const PlotPoints& points, std::size_t curve, bool results_hold,
+                const Axis& x_axis, const Axis& y_axis, double top) {
+  const auto x_at = [&](const PlotPoints::Point& point) {
+    return Coordinate(kLeft + x_axis.Fraction(point.x) * kPlotWidth);
   };
-  const auto y_at = [&](std::size_t i) {
-    return Coordinate(kBottom - y_axis.Fraction(curve.y[i]) * (kBottom - kTop));
+  const auto y_at = [&](const PlotPoints::Point& point) {
+    return Coordinate(top + kFrameHeight - y_axis.Fraction(point.y) * kFrameHeight);
   };
-  const auto holds = [&](std::size_t i) {
-    return x_axis.Holds(plot.x[i]) && y_axis.Holds(curve.y[i]);
-  };
-  const std::size_t count = std::min(plot.x.size(), curve.y.size());
-  for (std::size_t i = 0; i < count;) {
-    if (!holds(i)) {
-      ++i;
+  for (const std::vector<PlotPoints::Point>& run : points.Runs(curve, results_hold)) {
+    if (run.size() == 1) {
+      const std::string colour(Colour(curve));
+      out += "<circle cx=\"" + x_at(run[0]) + "\" cy=\"" + y_at(run[0]) + "\" r=\"3\" " +
+             (results_hold ? "fill=\"" + colour + "\""
+                           : "fill=\"white\" stroke=\"" + colour + "\" stroke-width=\"1.5\"") +
+             "/>\n";
       continue;
     }
-    std::size_t end = i;
-    while (end < count && holds(end)) ++end;
-    if (end - i == 1) {
-      out += "<circle cx=\"" + x_at(i) + "\" cy=\"" + y_at(i) + "\" r=\"3\" fill=\"" +
-             std::string(kColours[number % kColours.size()]) + "\"/>\n";
-    } else {
-      out += "<polyline fill=\"none\" " + Stroke(number) + " points=\"";
-      const auto column_of = [&](std::size_t k) {
-        return x_axis.Fraction(plot.x[k]) * (kRight - kLeft);
-      };
-      const std::vector<std::size_t> drawn = DrawnPoints(i, end, column_of, curve.y);
-      for (std::size_t k : drawn) out += (k == drawn.front() ? "" : " ") + x_at(k) + "," + y_at(k);
-      out += "\"/>\n";
+    out += "<polyline fill=\"none\" " + Stroke(curve, results_hold) + " points=\"";
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      out += (k == 0 ? "" : " ") + x_at(run[k]) + "," + y_at(run[k]);
     }
-    i = end;
+    out += "\"/>\n";
   }
 }
 
 }  // namespace
 
-ValueAxes ChooseValueAxes(const Plot& plot) {
-  ValueAxes axes;
-  axes.on_right.assign(plot.results.size(), false);
-  const std::vector<Range> ranges = ResultRanges(plot);
-  double largest = 0;
-  double smallest = INFINITY;
-  for (const Range& range : ranges) {
-    if (range.empty() || Magnitude(range) == 0) continue;
-    largest = std::max(largest, Magnitude(range));
-    smallest = std::min(smallest, Magnitude(range));
-  }
-  if (largest / smallest > kSharedAxisRatio) {
-    const double middle = std::sqrt(largest * smallest);
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-      axes.on_right[i] = !ranges[i].empty() && Magnitude(ranges[i]) < middle;
+std::string PlotRefusal(const Plot& plot) {
+  const std::vector<std::string> units = UnitsOf(plot);
+  if (units.size() > kMostUnits) {
+    std::string listed;
+    for (const std::string& unit : units) {
+      listed += (listed.empty() ? "" : ", ") + (unit.empty() ? std::string("no unit") : unit);
     }
+    return "the results are in " + std::to_string(units.size()) + " units (" + listed +
+           "); a chart has an axis for one unit on each side, two units at most";
+  }
+  if (plot.curves.size() > kMostCurves) {
+    return "a chart draws at most " + std::to_string(kMostCurves) + " curves, not " +
+           std::to_string(plot.curves.size());
+  }
+  return "";
+}
+
+ValueAxes ChooseValueAxes(const Plot& plot, const PlotPoints& points) {
+  ValueAxes axes;
+  const std::vector<std::string> units = UnitsOf(plot);
+  for (const PlotResult& result : plot.results) {
+    axes.on_right.push_back(!units.empty() && result.unit != units[0]);
   }
   Range left;
   Range right;
-  SideRanges(ranges, axes.on_right, left, right);
+  for (std::size_t i = 0; i < plot.curves.size(); ++i) {
+    Range& side = axes.on_right[plot.curves[i].result] ? right : left;
+    side.Take(points.CurveRange(i).low);
+    side.Take(points.CurveRange(i).high);
+  }
   axes.left_logarithmic = left.SpansDecades();
   axes.right_logarithmic = right.SpansDecades();
   return axes;
 }
 
-std::string PlotSvg(const Plot& plot) {
-  const ValueAxes choice = ChooseValueAxes(plot);
+std::string PlotSvg(const Plot& plot, const PlotPoints& points) {
+  const ValueAxes choice = ChooseValueAxes(plot, points);
   const bool two_axes =
       std::find(choice.on_right.begin(), choice.on_right.end(), true) != choice.on_right.end();
-  Range x_range;
-  for (double value : plot.x) x_range.Take(value);
   Range left_range;
   Range right_range;
-  SideRanges(ResultRanges(plot), choice.on_right, left_range, right_range);
-  const Axis x_axis = MakeAxis(x_range, plot.x_logarithmic, false);
+  for (std::size_t i = 0; i < plot.curves.size(); ++i) {
+    Range& side = choice.on_right[plot.curves[i].result] ? right_range : left_range;
+    side.Take(points.CurveRange(i).low);
+    side.Take(points.CurveRange(i).high);
+  }
+  const Axis x_axis = SweptAxis(plot);
   const Axis left = MakeAxis(left_range, choice.left_logarithmic, true);
   const Axis right = MakeAxis(right_range, choice.right_logarithmic, true);
 
@@ -334,12 +220,19 @@ std::string PlotSvg(const Plot& plot) {
     const PlotResult& result = plot.results[curve.result];
     labels.push_back(WithUnit(result.name, result.unit) + curve.qualifier +
                      (choice.on_right[curve.result] ? ", right axis" : ""));
-    longest = std::max(longest, labels.back().size());
+    longest = std::max(longest, Width(labels.back()));
   }
+  if (points.AnyNotHolding()) longest = std::max(longest, Width(kNotHoldingNote));
   const double legend = kRight + (two_axes ? kRightAxisRoom : 0) + 20;
-  const double width = std::ceil(legend + 40 + kCharacterWidth * static_cast<double>(longest));
-  const double height =
-      std::max(kHeight, kTop * 2 + kLegendLine * static_cast<double>(plot.curves.size()));
+  const double width = std::max(
+      kLeastWidth, std::ceil(legend + 40 + kCharacterWidth * static_cast<double>(longest)));
+  const std::vector<std::string> title =
+      Wrapped(plot.title, static_cast<std::size_t>((width - 40) / kCharacterWidth));
+  const double top = kTitleTop + kTitleLine * static_cast<double>(title.size());
+  const double bottom = top + kFrameHeight;
+  const std::size_t legend_lines = plot.curves.size() + (points.AnyNotHolding() ? 1 : 0);
+  const double height = std::max(bottom + kBelowFrame,
+                                 top + kTitleTop + kLegendLine * static_cast<double>(legend_lines));
 
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -347,32 +240,44 @@ std::string PlotSvg(const Plot& plot) {
          Coordinate(height) + "\" viewBox=\"0 0 " + Coordinate(width) + " " + Coordinate(height) +
          "\" font-family=\"sans-serif\" font-size=\"13\">\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    out +=
+        Text(20, kTitleTop - 6 + kTitleLine * static_cast<double>(i), title[i], "fill=\"#333333\"");
+  }
 
-  const auto x_of = [&](double value) { return kLeft + x_axis.Fraction(value) * (kRight - kLeft); };
+  const auto x_of = [&](double value) { return kLeft + x_axis.Fraction(value) * kPlotWidth; };
   const auto y_of = [&](const Axis& axis, double value) {
-    return kBottom - axis.Fraction(value) * (kBottom - kTop);
+    return bottom - axis.Fraction(value) * kFrameHeight;
   };
   // The grid follows the swept value and the left axis.
   out += "<g stroke=\"#dddddd\" stroke-width=\"1\">\n";
-  for (double tick : x_axis.ticks) out += Line(x_of(tick), kTop, x_of(tick), kBottom);
+  for (double tick : x_axis.ticks) out += Line(x_of(tick), top, x_of(tick), bottom);
   for (double tick : left.ticks) out += Line(kLeft, y_of(left, tick), kRight, y_of(left, tick));
   out += "</g>\n";
+  const std::vector<std::string> x_labels = TickLabels(x_axis);
   out += "<g text-anchor=\"middle\">\n";
-  for (double tick : x_axis.ticks) out += Text(x_of(tick), kBottom + 20, TickLabel(tick));
+  for (std::size_t i = 0; i < x_labels.size(); ++i) {
+    out += Text(x_of(x_axis.ticks[i]), bottom + 20, x_labels[i]);
+  }
   out += "</g>\n";
+  const std::vector<std::string> left_labels = TickLabels(left);
   out += "<g text-anchor=\"end\">\n";
-  for (double tick : left.ticks) out += Text(kLeft - 8, y_of(left, tick) + 4, TickLabel(tick));
+  for (std::size_t i = 0; i < left_labels.size(); ++i) {
+    out += Text(kLeft - 8, y_of(left, left.ticks[i]) + 4, left_labels[i]);
+  }
   out += "</g>\n";
-  out += Text((kLeft + kRight) / 2, kBottom + 50, WithUnit(plot.swept.name, plot.swept.unit),
+  out += Text((kLeft + kRight) / 2, bottom + 50, WithUnit(plot.swept.name, plot.swept.unit),
               "text-anchor=\"middle\"");
-  const double middle = (kTop + kBottom) / 2;
+  const double middle = (top + bottom) / 2;
   out += Text(24, middle, AxisName(plot, choice.on_right, false),
               "text-anchor=\"middle\" transform=\"rotate(-90 24 " + Coordinate(middle) + ")\"");
   if (two_axes) {
+    const std::vector<std::string> right_labels = TickLabels(right);
     out += "<g text-anchor=\"start\">\n";
-    for (double tick : right.ticks) {
-      out += Line(kRight, y_of(right, tick), kRight + 5, y_of(right, tick), "stroke=\"black\"");
-      out += Text(kRight + 8, y_of(right, tick) + 4, TickLabel(tick));
+    for (std::size_t i = 0; i < right_labels.size(); ++i) {
+      const double y = y_of(right, right.ticks[i]);
+      out += Line(kRight, y, kRight + 5, y, "stroke=\"black\"");
+      out += Text(kRight + 8, y + 4, right_labels[i]);
     }
     out += "</g>\n";
     const double x = kRight + kRightAxisRoom - 16;
@@ -382,22 +287,27 @@ std::string PlotSvg(const Plot& plot) {
   }
 
   // The curves, clipped to the frame.
-  const std::string frame = "x=\"" + Coordinate(kLeft) + "\" y=\"" + Coordinate(kTop) +
-                            "\" width=\"" + Coordinate(kRight - kLeft) + "\" height=\"" +
-                            Coordinate(kBottom - kTop) + "\"";
+  const std::string frame = "x=\"" + Coordinate(kLeft) + "\" y=\"" + Coordinate(top) +
+                            "\" width=\"" + Coordinate(kPlotWidth) + "\" height=\"" +
+                            Coordinate(kFrameHeight) + "\"";
   out += "<clipPath id=\"frame\"><rect " + frame + "/></clipPath>\n";
   out += "<g clip-path=\"url(#frame)\">\n";
   for (std::size_t i = 0; i < plot.curves.size(); ++i) {
-    const PlotCurve& curve = plot.curves[i];
-    AppendCurve(out, plot, curve, x_axis, choice.on_right[curve.result] ? right : left, i);
+    const Axis& axis = choice.on_right[plot.curves[i].result] ? right : left;
+    AppendRuns(out, points, i, true, x_axis, axis, top);
+    AppendRuns(out, points, i, false, x_axis, axis, top);
   }
   out += "</g>\n";
   out += "<rect " + frame + " fill=\"none\" stroke=\"black\"/>\n";
 
-  for (std::size_t i = 0; i < plot.curves.size(); ++i) {
-    const double y = kTop + kLegendLine * (static_cast<double>(i) + 0.5);
-    out += Line(legend, y, legend + 30, y, Stroke(i));
-    out += Text(legend + 38, y + 4, labels[i]);
+  for (std::size_t i = 0; i < legend_lines; ++i) {
+    const double y = top + kLegendLine * (static_cast<double>(i) + 0.5);
+    const bool note = i == plot.curves.size();
+    out += Line(legend, y, legend + 30, y,
+                note ? "stroke=\"#555555\" stroke-width=\"2\" stroke-dasharray=\"" +
+                           std::string(kNotHoldingDash) + "\""
+                     : Stroke(i, true));
+    out += Text(legend + 38, y + 4, note ? std::string(kNotHoldingNote) : labels[i]);
   }
   out += "</svg>\n";
   return out;

@@ -49,11 +49,12 @@ void CsvRows::AppendHeader(std::string& out) const {
 void CsvRows::Append(std::string& out, const DesignRow& row) {
   bool first = true;
   for (std::size_t i = 0; i < row.typed.size(); ++i) {
-    // Bit for bit, so that 0 and -0 keep texts of their own.
+    // Compared bit for bit, then written with -0 as 0: a design value of
+    // "-0" reads as a sign where there is none.
     if (!typed_known_ ||
         std::bit_cast<std::uint64_t>(row.typed[i]) != std::bit_cast<std::uint64_t>(typed_[i])) {
       typed_[i] = row.typed[i];
-      typed_text_[i] = ShortestText(row.typed[i]);
+      typed_text_[i] = ShortestText(row.typed[i] + 0.0);
     }
     AppendField(out, typed_text_[i], first);
   }

@@ -1,5 +1,6 @@
 #include "cli/design_request.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "store/design_file.hpp"
@@ -52,6 +53,15 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
       error = argument + ": " + why;
       return false;
     }
+    const double lowest = std::min(range.ValueAt(0), range.ValueAt(range.count() - 1));
+    if (value->when != LimitTime::None && lowest < value->limit) {
+      // Held at the limit, every design below it would be the same one.
+      error = argument + ": steps to " + ShortestText(lowest) + ", below the lower limit of " +
+              std::string(1, letter) + ", " + ShortestText(value->limit) +
+              (value->typed_unit.empty() ? "" : " " + std::string(value->typed_unit)) +
+              "; sweep from the limit up";
+      return false;
+    }
     if (letter == 'S') {
       for (std::size_t i = 0; i < range.count(); ++i) {
         if (!SoilTypeOf(range.ValueAt(i))) {
@@ -66,7 +76,7 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
   }
 
   double typed = 0;
-  const std::string refusal = TypedValueRefusal(kDesignValues[index], text, typed);
+  const std::string refusal = TypedValueRefusal(*value, text, typed);
   if (!refusal.empty()) {
     const bool not_a_number = ParseNumber(text).status == NumberStatus::NotANumber;
     error = argument + ": " + refusal +
@@ -113,7 +123,7 @@ bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
   request = {};
   TypedValues assigned;
   std::array<bool, kDesignValueCount> given{};
-  std::optional<std::string> path;
+  std::optional<std::string>& path = request.file;
   for (const std::string& argument : arguments) {
     if (IsAssignment(argument)) {
       if (!ReadAssignment(argument, sweep, assigned, request.swept, given, error)) return false;

@@ -2,6 +2,7 @@
 // then X=VALUE arguments over it, and up to two swept values.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ struct SweptValue {
 };
 
 struct DesignRequest {
-  TypedDesign base{};             // every value; a swept one holds its FROM
-  std::vector<SweptValue> swept;  // in the order given, at most two
-  std::size_t design_count = 1;   // the full grid; the first swept value varies slowest
+  TypedDesign base{};               // every value; a swept one holds its FROM
+  std::vector<SweptValue> swept;    // in the order given, at most two
+  std::size_t design_count = 1;     // the full grid; the first swept value varies slowest
+  std::optional<std::string> file;  // the design file, when one is given
 };
 
 // Reads [FILE] [X=VALUE ...], with X=FROM:TO:STEP or X=FROM:TO:*FACTOR when

@@ -1,10 +1,13 @@
 #include "cli/sweep.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
+#include <mutex>
 
 #include "chart/plot_svg.hpp"
 #include "cli/exit_status.hpp"
-#include "store/text_file.hpp"
+#include "store/output_file.hpp"
 #include "sweep/ordered_chunks.hpp"
 #include "text/plain_text.hpp"
 #include "text/shortest_number.hpp"
@@ -36,8 +39,9 @@ double PlottedValue(const DesignRow& row, std::size_t place) {
   return place < kShownResultCount ? row.shown[place] : row.radiated[place - kShownResultCount];
 }
 
-// The chart's points, the swept value first; the curves of the results in
-// turn, each for every value of a second swept value.
+// What the chart shows, before any point: the swept value along the axis,
+// the curves of the results in turn, each for every value of a second swept
+// value, and the values held fixed in the title.
 Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
   Plot plot;
   const SweepRange& first = request.swept[0].range;
@@ -45,25 +49,69 @@ Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
   plot.swept = {std::string(1, swept.letter) + ", " + std::string(swept.name),
                 std::string(swept.typed_unit)};
   plot.x_logarithmic = first.geometric();
-  plot.x.resize(first.count());
-  for (std::size_t i = 0; i < first.count(); ++i) plot.x[i] = first.ValueAt(i);
+  plot.x_first = first.ValueAt(0);
+  plot.x_last = first.ValueAt(first.count() - 1);
   const SweepRange* second = request.swept.size() > 1 ? &request.swept[1].range : nullptr;
   for (std::size_t k = 0; k < chart.results.size(); ++k) {
     const Plottable plottable = PlottableAt(chart.results[k]);
     plot.results.push_back({std::string(plottable.name), std::string(plottable.unit)});
     for (std::size_t j = 0; j < (second ? second->count() : 1); ++j) {
-      PlotCurve curve{k, "", {}};
+      PlotCurve curve{k, ""};
       if (second) {
         const DesignValue& value = kDesignValues[request.swept[1].index];
         curve.qualifier = ", " + std::string(1, value.letter) + " = " +
                           ShortestText(second->ValueAt(j)) +
                           (value.typed_unit.empty() ? "" : " " + std::string(value.typed_unit));
       }
-      curve.y.assign(first.count(), NAN);
       plot.curves.push_back(std::move(curve));
     }
   }
+  for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
+    const bool swept_value = std::any_of(request.swept.begin(), request.swept.end(),
+                                         [&](const SweptValue& value) { return value.index == i; });
+    if (swept_value) continue;
+    const DesignValue& value = kDesignValues[i];
+    plot.title += (plot.title.empty() ? "Held: " : ", ") + std::string(1, value.letter) + " = " +
+                  ShortestText(request.base[i]) +
+                  (value.typed_unit.empty() ? "" : " " + std::string(value.typed_unit));
+  }
   return plot;
+}
+
+std::string Keys(const ChartRequest& chart) {
+  std::string keys;
+  for (std::size_t place : chart.results) {
+    keys += (keys.empty() ? "" : ",") + std::string(PlottableAt(place).key);
+  }
+  return keys;
+}
+
+// Why the chart cannot be made, before anything is written; or empty.
+std::string ChartRefusal(const DesignRequest& request, const OutputFormat* format,
+                         const ChartRequest& chart) {
+  if (chart.path == "-" && format) {
+    return "--plot - writes the chart to standard output, where the rows of --format would go "
+           "too; give the chart a file, or leave out --format";
+  }
+  const std::size_t second_count = request.swept.size() > 1 ? request.swept[1].range.count() : 1;
+  if (chart.results.size() * second_count > kMostCurves) {
+    // Counted before the curves are made: a second value may take millions of steps.
+    return "--y " + Keys(chart) + ": a chart draws at most " + std::to_string(kMostCurves) +
+           " curves, one for each result and value of a second swept value; this one would "
+           "draw " +
+           std::to_string(chart.results.size()) + " x " + std::to_string(second_count);
+  }
+  if (request.file && SameFile(*request.file, chart.path)) {
+    return "--plot " + chart.path + " is the design file " + *request.file +
+           "; a sweep never writes over its own design";
+  }
+  return "";
+}
+
+// Why the chart's results cannot share it; or empty.
+std::string PlotRefusalOf(const ChartRequest& chart, const Plot& plot) {
+  const std::string refusal = PlotRefusal(plot);
+  return refusal.empty() ? "" : "--y " + Keys(chart) + ": " + refusal;
 }
 
 }  // namespace
@@ -88,43 +136,75 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error) {
   std::optional<Plot> plot;
-  if (chart) plot = EmptyPlot(request, *chart);
+  std::optional<PlotPoints> points;
+  OutputFile destination;
+  if (chart) {
+    error = ChartRefusal(request, format, *chart);
+    if (!error.empty()) return kRefusedStatus;
+    plot = EmptyPlot(request, *chart);
+    error = PlotRefusalOf(*chart, *plot);
+    if (!error.empty()) return kRefusedStatus;
+    // Opened first, so that a chart that cannot be written stops the sweep
+    // before any row.
+    if (!destination.Open(chart->path, error)) return kRefusedStatus;
+    points.emplace(*plot);
+  }
   const std::size_t second_count = request.swept.size() > 1 ? request.swept[1].range.count() : 1;
+  std::mutex points_mutex;
 
-  if (format) {
-    std::string header;
-    format->make(std::nullopt, Designs::Many)->Header(header);
-    if (!out.Write(header)) {
+  try {
+    if (format) {
+      std::string header;
+      format->make(std::nullopt, Designs::Many)->Header(header);
+      if (!out.Write(header)) {
+        error = out.error();
+        return kFailedStatus;
+      }
+    }
+    const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
+      // A writer of each chunk's own: the threads share none.
+      const std::unique_ptr<RowWriter> writer =
+          format ? format->make(std::nullopt, Designs::Many) : nullptr;
+      TypedDesign typed;
+      DesignRow row;
+      // Reduced apart, then merged once a chunk: the workers seldom wait on each other.
+      PlotPoints::Batch batch;
+      for (std::size_t number = begin; number < end; ++number) {
+        TypedDesignAt(request, number, typed);
+        EvaluateRow(typed, std::nullopt, row);
+        if (writer) writer->Row(text, row);
+        if (points) {
+          const std::size_t along = number / second_count;
+          const std::size_t curve = number % second_count;
+          for (std::size_t k = 0; k < chart->results.size(); ++k) {
+            points->Take(batch, k * second_count + curve, along, typed[request.swept[0].index],
+                         PlottedValue(row, chart->results[k]), !row.results_invalid);
+          }
+        }
+      }
+      if (points) {
+        std::lock_guard lock(points_mutex);
+        points->Merge(batch);
+      }
+    };
+    const auto consume = [&](const std::string& text) { return text.empty() || out.Write(text); };
+    if (!ProduceInOrder(request.design_count, kChunkRows, workers, produce, consume)) {
       error = out.error();
       return kFailedStatus;
     }
-  }
-  const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
-    // A writer of each chunk's own: the threads share none.
-    const std::unique_ptr<RowWriter> writer =
-        format ? format->make(std::nullopt, Designs::Many) : nullptr;
-    TypedDesign typed;
-    DesignRow row;
-    for (std::size_t number = begin; number < end; ++number) {
-      TypedDesignAt(request, number, typed);
-      EvaluateRow(typed, std::nullopt, row);
-      if (writer) writer->Row(text, row);
-      if (plot) {
-        // Each row has points of its own, so the threads never share one.
-        const std::size_t x = number / second_count;
-        const std::size_t curve = number % second_count;
-        for (std::size_t k = 0; k < chart->results.size(); ++k) {
-          plot->curves[k * second_count + curve].y[x] = PlottedValue(row, chart->results[k]);
-        }
-      }
+    if (!plot) return 0;
+    if (points->empty()) {
+      error = "nothing to draw: " + Keys(*chart) +
+              " has no finite value over this sweep; no chart was written";
+      return kFailedStatus;
     }
-  };
-  const auto consume = [&](const std::string& text) { return text.empty() || out.Write(text); };
-  if (!ProduceInOrder(request.design_count, kChunkRows, workers, produce, consume)) {
-    error = out.error();
+    if (!destination.Write(PlotSvg(*plot, *points), error) || !destination.Commit(error)) {
+      return kFailedStatus;
+    }
+  } catch (const std::exception& failure) {
+    error = std::string("stopped: ") + failure.what();
     return kFailedStatus;
   }
-  if (plot && !WriteFileAtomically(chart->path, PlotSvg(*plot), error)) return kFailedStatus;
   return 0;
 }
 

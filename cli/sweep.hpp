@@ -26,8 +26,11 @@ struct ChartRequest {
 };
 
 // Writes every design of `request` to `out` in `format` (null: only the
-// chart), then the chart, atomically. Returns the exit status: 0, or 1 when
-// the output or the chart could not be written, with `error` saying why.
+// chart), then the chart (path "-": standard output). The chart is checked,
+// and its destination opened, before any row. Returns the exit status: 0;
+// 2 when the chart cannot be made or its destination cannot be written
+// (nothing was written); 1 when the output or the chart failed on the way,
+// or the chart would be empty; `error` says why.
 int RunSweep(const DesignRequest& request, const OutputFormat* format,
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error);

@@ -2,7 +2,8 @@
 # Benchmarks of the command line: a sweep of a million designs to CSV against
 # a million bare evaluations at one, two and all cores (bench/cli/cli_bench),
 # the peak memory of sweeps from ten thousand to ten million rows
-# (/usr/bin/time -v), and the same frequency sweep of the worked antenna
+# (/usr/bin/time -v), of a chart of ten million rows against their CSV, and
+# the same frequency sweep of the worked antenna
 # against nec2c (bench/cli/nec_sweep.py). Writes its own section of
 # docs/performance.md, between the two marker lines below, and leaves the
 # rest of the file alone. Installs nec2c when it is missing.
@@ -45,6 +46,22 @@ for grid in "N=1:100:1 F=100:199:1" "N=1:100:1 F=100:1099:1" "N=1:1000:1 F=100:1
   rss=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt")
   wall=$(sed -n 's/^\tElapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
   echo "$grid rss_kib=$rss wall=$wall" | tee -a "$work/memory.txt"
+done
+
+echo "=== memory of a chart of ten million rows against the same rows to CSV"
+chart_keys=power_ground_W,power_radiated_W,power_antenna_W,power_coil_W
+for output in csv chart; do
+  if [ "$output" = csv ]; then
+    /usr/bin/time -v "$program" sweep examples/worked.toml N=1:10000000:1 >/dev/null \
+      2>"$work/time.txt"
+  else
+    /usr/bin/time -v "$program" sweep examples/worked.toml N=1:10000000:1 \
+      --plot "$work/chart.svg" --y "$chart_keys" >/dev/null 2>"$work/time.txt"
+  fi
+  rss=$(sed -n 's/^\tMaximum resident set size (kbytes): //p' "$work/time.txt")
+  wall=$(sed -n 's/^\tElapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
+  echo "${output}_rss_kib=$rss" | tee -a "$work/chart.txt"
+  echo "${output}_wall=$wall" | tee -a "$work/chart.txt"
 done
 
 echo "=== the same frequency sweep against nec2c"
@@ -107,6 +124,18 @@ for line in open(os.path.join(work, "memory.txt")):
     first, second = (int(part.split(":")[1]) - int(part.split("=")[1].split(":")[0]) + 1
                      for part in grid.split())
     lines.append(f"| {first * second:,} | {int(rss.split('=')[1]):,} KiB | {wall.split('=')[1]} |")
+chart = figures("chart.txt")
+chart_rss, csv_rss = int(chart["chart_rss_kib"]), int(chart["csv_rss_kib"])
+chart_ratio = chart_rss / csv_rss
+lines += ["", "A chart keeps per pixel column of each curve only the points it draws, so its memory "
+          "stays flat however many rows stream in. The same sweep of ten million designs (N from "
+          "1 to 10,000,000) to CSV, and to a chart of four results (power lost in ground, "
+          "radiated, lost in antenna and in coil) without rows:", "",
+          "| what | goal | today | result |", "|---|---|---|---|",
+          f"| peak resident memory of the chart | at most 1.5 x that of the CSV | "
+          f"{chart_rss:,} KiB against {csv_rss:,} KiB: {chart_ratio:.2f} x | "
+          f"{'**pass**' if chart_ratio <= 1.5 else '**fail**'} |",
+          f"| wall time | | chart {chart['chart_wall']}, CSV {chart['csv_wall']} | |"]
 nec_seconds = float(nec["nec_seconds"])
 program_seconds = float(nec["program_sweep_seconds"])
 count = int(nec["nec_frequencies"])

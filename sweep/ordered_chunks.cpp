@@ -1,11 +1,10 @@
 #include "sweep/ordered_chunks.hpp"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,13 +23,6 @@ struct alignas(64) Slot {
 
 }  // namespace
 
-int UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return std::max(1, CPU_COUNT(&set));
-}
-
 bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
                     const std::function<void(std::size_t, std::size_t, std::string&)>& produce,
                     const std::function<bool(const std::string&)>& consume) {
@@ -38,7 +30,7 @@ bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
   const auto rows_of = [&](std::size_t chunk) {
     return std::pair{chunk * chunk_rows, std::min(rows, (chunk + 1) * chunk_rows)};
   };
-  if (workers <= 1 || chunks <= 1) {
+  const auto on_this_thread = [&] {
     std::string text;
     for (std::size_t chunk = 0; chunk < chunks; ++chunk) {
       text.clear();
@@ -47,7 +39,8 @@ bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
       if (!consume(text)) return false;
     }
     return true;
-  }
+  };
+  if (workers <= 1 || chunks <= 1) return on_this_thread();
 
   const std::size_t window = kChunksAheadPerWorker * static_cast<std::size_t>(workers);
   std::vector<Slot> slots(window);
@@ -89,9 +82,26 @@ bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
     }
   };
 
-  std::vector<std::thread> threads;
+  const auto stop_all = [&] {
+    std::lock_guard lock(mutex);
+    stop = true;
+    claimable.notify_all();
+  };
+  // Declared after the state they use, so that they are joined first; and
+  // told to stop before, however this function is left.
+  std::vector<std::jthread> threads;
+  struct StopOnExit {
+    const decltype(stop_all)& stop;
+    ~StopOnExit() { stop(); }
+  } stop_on_exit{stop_all};
   const std::size_t thread_count = std::min<std::size_t>(static_cast<std::size_t>(workers), chunks);
-  for (std::size_t i = 0; i < thread_count; ++i) threads.emplace_back(work);
+  try {
+    for (std::size_t i = 0; i < thread_count; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // The system has no thread to spare: the work goes on with those that
+    // started, or on this thread alone.
+    if (threads.empty()) return on_this_thread();
+  }
 
   bool completed = true;
   try {
@@ -115,12 +125,8 @@ bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
     std::lock_guard lock(mutex);
     if (!failure) failure = std::current_exception();
   }
-  {
-    std::lock_guard lock(mutex);
-    stop = true;
-    claimable.notify_all();
-  }
-  for (std::thread& thread : threads) thread.join();
+  stop_all();
+  for (std::jthread& thread : threads) thread.join();
   if (failure) std::rethrow_exception(failure);
   return completed;
 }

@@ -9,15 +9,14 @@
 
 namespace varlock {
 
-// The number of cores this process may run on (its CPU affinity), at least 1.
-int UsableCores();
-
 // Rows [0, rows) in chunks of `chunk_rows`. `produce(begin, end, text)` fills
 // `text` (cleared before) for the rows of one chunk, on one of `workers`
 // threads; `consume(text)` takes the chunks in row order on the calling
 // thread and returns false to stop. With one worker everything runs on the
-// calling thread. Returns false when consume stopped. An exception thrown by
-// produce or consume stops the work and is thrown on.
+// calling thread, which starts no thread; so it does where the system has
+// no thread to give. Returns false when consume stopped. An exception thrown
+// by produce or consume, on any thread, stops the work and is thrown on to
+// the caller.
 bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
                     const std::function<void(std::size_t, std::size_t, std::string&)>& produce,
                     const std::function<bool(const std::string&)>& consume);

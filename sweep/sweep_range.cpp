@@ -22,6 +22,18 @@ struct Decimal {
 
 constexpr int kMostDecimalDigits = 18;
 
+std::string UnitsText(DecimalUnits units) {
+  const bool negative = units < 0;
+  std::string digits;
+  do {
+    const auto digit = static_cast<int>(units % 10);
+    digits += static_cast<char>('0' + (negative ? -digit : digit));
+    units /= 10;
+  } while (units != 0);
+  if (negative) digits += '-';
+  return {digits.rbegin(), digits.rend()};
+}
+
 // The decimal of a run that the number grammar accepted, when its digits fit.
 std::optional<Decimal> DecimalOf(std::string_view run) {
   std::size_t i = 0;
@@ -46,14 +58,14 @@ std::optional<Decimal> DecimalOf(std::string_view run) {
     const auto [end, error] =
         std::from_chars(run.data() + i + 1 + (run[i + 1] == '+'), run.data() + run.size(), written);
     if (error != std::errc() || end != run.data() + run.size()) return std::nullopt;
-    if (written > 300 || written < -300) return std::nullopt;
+    if (written > 400 || written < -400) return std::nullopt;
     exponent += written;
   }
   return Decimal{negative ? -units : units, exponent};
 }
 
 // `units` times 10^shift, when it fits.
-std::optional<std::int64_t> Scaled(std::int64_t units, int shift) {
+std::optional<DecimalUnits> Scaled(DecimalUnits units, int shift) {
   for (; shift > 0; --shift) {
     if (__builtin_mul_overflow(units, 10, &units)) return std::nullopt;
   }
@@ -68,9 +80,11 @@ std::size_t StepsIncluding(double quotient) {
 std::string TooMany(double count) {
   const std::string most = std::to_string(kMostDesigns);
   if (!std::isfinite(count)) return "makes more designs than " + most + ", the most of a sweep";
-  // Whole numbers up to where a double still counts in ones.
-  const std::string counted =
-      count < 1e15 ? FormatFixed(std::floor(count), 0, 0) : ShortestText(count);
+  // Whole numbers up to where a double still counts in ones; beyond, the
+  // first two digits are all that the count means.
+  const std::string counted = count < 1e15
+                                  ? FormatFixed(std::floor(count), 0, 0)
+                                  : "about " + ShortestText(RoundedToSignificant(count, 2));
   return "makes " + counted + " designs; a sweep makes at most " + most;
 }
 
@@ -102,8 +116,16 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
     }
     numbers[i] = parsed.value;
   }
-  range.from_ = numbers[0];
-  range.to_ = numbers[1];
+  // A negative zero would be written "-0" in the rows.
+  range.from_ = numbers[0] + 0.0;
+  range.to_ = numbers[1] + 0.0;
+  if (range.from_ == range.to_ && (!geometric || range.from_ > 0)) {
+    // One design: whatever the step, it is never taken.
+    range.count_ = 1;
+    range.last_is_to_ = true;
+    range.factor_ = geometric ? 2 : 0;
+    return range;
+  }
 
   if (geometric) {
     range.factor_ = numbers[2];
@@ -121,7 +143,8 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
               "; a geometric sweep rises from FROM up to TO";
       return {};
     }
-    const double quotient = std::log(range.to_ / range.from_) / std::log(range.factor_);
+    // As a difference of logarithms, since TO / FROM may overflow.
+    const double quotient = (std::log(range.to_) - std::log(range.from_)) / std::log(range.factor_);
     if (!(quotient < kMostDesigns)) {
       error = TooMany(quotient + 1);
       return {};
@@ -143,7 +166,8 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
             (range.step_ < 0 ? "positive" : "negative");
     return {};
   }
-  const double quotient = (range.to_ - range.from_) / range.step_;
+  // Each divided first, since TO - FROM may overflow.
+  const double quotient = range.to_ / range.step_ - range.from_ / range.step_;
   if (!(quotient < kMostDesigns)) {
     error = TooMany(quotient + 1);
     return {};
@@ -157,7 +181,7 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
     const auto from_units = Scaled(from->units, from->exponent - exponent);
     const auto to_units = Scaled(to->units, to->exponent - exponent);
     const auto step_units = Scaled(step->units, step->exponent - exponent);
-    std::int64_t span = 0;
+    DecimalUnits span = 0;
     if (from_units && to_units && step_units &&
         !__builtin_sub_overflow(*to_units, *from_units, &span)) {
       range.decimal_ = true;
@@ -180,15 +204,26 @@ double SweepRange::ValueAt(std::size_t i) const {
   if (i + 1 == count_ && last_is_to_) return to_;
   if (decimal_) {
     // Within the span of FROM and TO, so it cannot overflow.
-    const std::int64_t units = from_units_ + static_cast<std::int64_t>(i) * step_units_;
-    const std::string text = std::to_string(units) + "e" + std::to_string(exponent_);
+    const DecimalUnits units = from_units_ + static_cast<DecimalUnits>(i) * step_units_;
+    const std::string text = UnitsText(units) + "e" + std::to_string(exponent_);
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return value + 0.0;
   }
-  if (geometric())
-    return RoundedToSignificant(from_ * std::pow(factor_, static_cast<double>(i)), 15);
-  return from_ + step_ * static_cast<double>(i);
+  const auto steps = static_cast<double>(i);
+  if (geometric()) {
+    // In two halves where the factor's power alone overflows.
+    const double grown = std::pow(factor_, steps);
+    double value = from_ * grown;
+    if (!std::isfinite(grown)) {
+      const double half = std::floor(steps / 2);
+      value = from_ * std::pow(factor_, half) * std::pow(factor_, steps - half);
+    }
+    return RoundedToSignificant(value, 15) + 0.0;
+  }
+  // Halved where the sum or the steps alone overflow.
+  if (!std::isfinite(step_ * steps)) return 2 * (from_ / 2 + step_ / 2 * steps) + 0.0;
+  return from_ + step_ * steps + 0.0;
 }
 
 }  // namespace varlock

@@ -11,6 +11,10 @@ namespace varlock {
 
 inline constexpr std::size_t kMostDesigns = 10'000'000;
 
+// A decimal's significand, wide enough for FROM, TO and STEP brought to the
+// exponent of the finest of them.
+__extension__ typedef __int128 DecimalUnits;
+
 class SweepRange {
  public:
   // Reads "FROM:TO:STEP" or "FROM:TO:*FACTOR", each number by the grammar of
@@ -38,8 +42,8 @@ class SweepRange {
   bool last_is_to_ = false;
   // A linear sweep of decimals: value i is (from_units_ + i step_units_) 10^exponent_.
   bool decimal_ = false;
-  std::int64_t from_units_ = 0;
-  std::int64_t step_units_ = 0;
+  DecimalUnits from_units_ = 0;
+  DecimalUnits step_units_ = 0;
   int exponent_ = 0;
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.hpp"
 #include "chart/plot_svg.hpp"
+#include "cli/command_line.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/unprivileged.hpp"
 
@@ -88,29 +88,120 @@ TEST(Chart, WithAFormatTheRowsAreWrittenToo) {
   EXPECT_THAT(ReadWhole(folder / "chart.svg"), ::testing::HasSubstr(">coil Q<"));
 }
 
-TEST(Chart, ThatCannotBeWrittenLeavesTheOldOne) {
+TEST(Chart, ThatCannotBeWrittenIsRefusedBeforeAnyRow) {
   ScratchFolder scratch;
   ASSERT_EQ(::mkdir((scratch / "charts").c_str(), 0777), 0);
   const std::string path = scratch.Write("charts/chart.svg", "old chart");
   ASSERT_EQ(::chmod((scratch / "charts").c_str(), 0555), 0);
   std::vector<std::string> arguments{"sweep", "N=1:3:1"};
   for (const std::string& entry : kWorkedBut("N")) arguments.push_back(entry);
-  arguments.insert(arguments.end(), {"--plot", path, "--y", "coil_q"});
+  arguments.insert(arguments.end(), {"--format", "csv", "--plot", path, "--y", "coil_q"});
 
   const auto outcome = testing::RunUnprivileged([&](std::string& report) {
     StringOutput out;
     const int status = RunCommandLine(arguments, 1, out, report);
     return out.text().empty() ? status : 100;
   });
-  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.status, 2) << "refused before the rows";
   EXPECT_EQ(outcome.report, "varlock sweep: cannot write " + path + ": Permission denied");
   EXPECT_EQ(ReadWhole(path), "old chart");
   EXPECT_EQ(scratch.Names(), (std::set<std::string>{"charts", "charts/chart.svg"}));
 }
 
-// The axes of charts drawn from plain data.
+struct RefusedChart {
+  const char* what;
+  std::vector<std::string> sweep;
+  const char* error;
+};
+
+void PrintTo(const RefusedChart& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class ChartThatCannotBeDrawn : public ::testing::TestWithParam<RefusedChart> {};
+
+TEST_P(ChartThatCannotBeDrawn, IsRefusedBeforeAnything) {
+  const RefusedChart& c = GetParam();
+  ScratchFolder folder;
+  std::vector<std::string> arguments{"sweep"};
+  std::string swept;
+  for (const std::string& entry : c.sweep) {
+    if (entry.size() > 1 && entry[1] == '=') swept += entry[0];
+  }
+  for (const std::string& entry : kWorkedBut(swept)) arguments.push_back(entry);
+  for (const std::string& entry : c.sweep) arguments.push_back(entry);
+  StringOutput out;
+  std::string error;
+  EXPECT_EQ(RunCommandLine(arguments, 2, out, error), 2);
+  EXPECT_EQ(error, c.error);
+  EXPECT_EQ(out.text(), "");
+  EXPECT_EQ(folder.Names(), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, ChartThatCannotBeDrawn,
+    ::testing::Values(
+        RefusedChart{"three units",
+                     {"F=100:200:10", "--plot", "c.svg", "--y",
+                      "power_radiated_W,coil_q,radiation_resistance_ohm"},
+                     "varlock sweep: --y power_radiated_W,coil_q,radiation_resistance_ohm: the "
+                     "results are in 3 units (W, no unit, ohm); a chart has an axis for one unit "
+                     "on each side, two units at most"},
+        RefusedChart{"a legend of thousands",
+                     {"F=100:200:10", "P=1:3000:1", "--plot", "c.svg", "--y", "power_radiated_W"},
+                     "varlock sweep: --y power_radiated_W: a chart draws at most 20 curves, one "
+                     "for each result and value of a second swept value; this one would draw 1 x "
+                     "3000"},
+        RefusedChart{"a chart and rows on standard output",
+                     {"F=100:200:10", "--format", "csv", "--plot", "-", "--y", "coil_q"},
+                     "varlock sweep: --plot - writes the chart to standard output, where the rows "
+                     "of --format would go too; give the chart a file, or leave out --format"},
+        RefusedChart{
+            "a folder that is not there",
+            {"F=100:200:10", "--format", "csv", "--plot", "/nonexistent/a.svg", "--y", "coil_q"},
+            "varlock sweep: cannot write /nonexistent/a.svg: No such file or directory"}));
+
+TEST(Chart, OfNothingButUndefinedValuesIsNotWritten) {
+  ScratchFolder folder;
+  // A former of no diameter: every coil result is undefined.
+  std::vector<std::string> arguments{"sweep", "F=100:200:10"};
+  for (const std::string& entry : kWorkedBut("FW")) arguments.push_back(entry);
+  arguments.insert(arguments.end(), {"W=0", "--plot", folder / "chart.svg", "--y", "coil_q"});
+  StringOutput out;
+  std::string error;
+  EXPECT_EQ(RunCommandLine(arguments, 2, out, error), 1);
+  EXPECT_EQ(error,
+            "varlock sweep: nothing to draw: coil_q has no finite value over this sweep; no chart "
+            "was written");
+  EXPECT_EQ(folder.Names(), std::set<std::string>{});
+}
+
+// A chart drawn from plain data: results in watts (and ohms, and no unit),
+// one curve each, x from 1 to the number of values.
+struct Drawn {
+  Plot plot;
+  PlotPoints points;
+};
+
+Plot PlotOf(std::size_t values, const std::vector<std::string>& units) {
+  Plot plot{{"x", ""}, false, 1, static_cast<double>(values), "", {}, {}};
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    plot.results.push_back({"result " + std::to_string(i), units[i]});
+    plot.curves.push_back({i, ""});
+  }
+  return plot;
+}
+
+void Feed(PlotPoints& points, std::size_t curve, const std::vector<double>& y,
+          const std::vector<bool>& hold = {}) {
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    points.Take(curve, i, static_cast<double>(i + 1), y[i], hold.empty() || hold[i]);
+  }
+}
+
 struct AxesCase {
   const char* what;
+  std::vector<std::string> units;
   std::vector<std::vector<double>> values;  // by result
   std::vector<bool> on_right;
   bool left_logarithmic;
@@ -123,42 +214,49 @@ void PrintTo(const AxesCase& c, std::ostream* os) {
 
 class ValueAxesOfAChart : public ::testing::TestWithParam<AxesCase> {};
 
-TEST_P(ValueAxesOfAChart, ShowEveryResultsCourse) {
+TEST_P(ValueAxesOfAChart, OneForEachUnit) {
   const AxesCase& c = GetParam();
-  Plot plot{{"x", ""}, false, {1, 2, 3}, {}, {}};
-  for (std::size_t i = 0; i < c.values.size(); ++i) {
-    plot.results.push_back({"result " + std::to_string(i), "W"});
-    plot.curves.push_back({i, "", c.values[i]});
-  }
-  const ValueAxes axes = ChooseValueAxes(plot);
+  const Plot plot = PlotOf(3, c.units);
+  PlotPoints points(plot);
+  for (std::size_t i = 0; i < c.values.size(); ++i) Feed(points, i, c.values[i]);
+  const ValueAxes axes = ChooseValueAxes(plot, points);
   EXPECT_EQ(axes.on_right, c.on_right);
   EXPECT_EQ(axes.left_logarithmic, c.left_logarithmic);
   EXPECT_EQ(axes.right_logarithmic, c.right_logarithmic);
+  EXPECT_EQ(PlotRefusal(plot), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Results, ValueAxesOfAChart,
     ::testing::Values(
-        AxesCase{"one result", {{100, 90, 80}}, {false}, false, false},
-        AxesCase{"one result over decades", {{1000, 10, 1}}, {false}, true, false},
-        AxesCase{"one result over decades through zero", {{1000, 10, 0}}, {false}, false, false},
-        AxesCase{"within a hundredfold", {{100, 90, 80}, {5, 4, 3}}, {false, false}, false, false},
-        AxesCase{"watts and milliwatts",
+        AxesCase{"one result", {"W"}, {{100, 90, 80}}, {false}, false, false},
+        AxesCase{"one result over decades", {"W"}, {{1000, 10, 1}}, {false}, true, false},
+        AxesCase{
+            "one result over decades through zero", {"W"}, {{1000, 10, 0}}, {false}, false, false},
+        AxesCase{"watts and milliwatts share watts, over decades",
+                 {"W", "W"},
                  {{87, 86, 84}, {0.037, 0.041, 0.045}},
+                 {false, false},
+                 true,
+                 false},
+        AxesCase{"ohms beside watts, whatever their size",
+                 {"W", "ohm", "W"},
+                 {{0.01, 0.02, 0.03}, {300, 200, 100}, {30, 20, NAN}},
+                 {false, true, false},
+                 true,
+                 false},
+        AxesCase{"no numbers at all",
+                 {"", "W"},
+                 {{NAN, NAN, NAN}, {1, 2, 3}},
                  {false, true},
                  false,
-                 false},
-        AxesCase{"small, large, middling",
-                 {{0.01, 0.02, 0.03}, {300, 200, 100}, {30, 20, NAN}},
-                 {true, false, false},
-                 false,
-                 false},
-        AxesCase{"no numbers at all", {{NAN, NAN, NAN}, {1, 2, 3}}, {false, false}, false, false}));
+                 false}));
 
 TEST(PlotSvg, GapsForValuesThatAreNotNumbers) {
-  const Plot plot{
-      {"x", ""}, false, {1, 2, 3, 4, 5}, {{"y", ""}}, {{0, "", {1, NAN, 3, 4, INFINITY}}}};
-  const std::string svg = PlotSvg(plot);
+  const Plot plot = PlotOf(5, {""});
+  PlotPoints points(plot);
+  Feed(points, 0, {1, NAN, 3, 4, INFINITY});
+  const std::string svg = PlotSvg(plot, points);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.find("inf"), std::string::npos);
   // A point alone, then a line through two.
@@ -167,30 +265,78 @@ TEST(PlotSvg, GapsForValuesThatAreNotNumbers) {
                                             "[0-9.]+,[0-9.]+\"/>"));
 }
 
-TEST(PlotSvg, ALongSweepDrawsTheExtremesOfEachPixelColumn) {
-  Plot plot{{"x", ""}, false, {}, {{"y", ""}}, {{0, "", {}}}};
-  for (int i = 0; i < 100000; ++i) {
-    plot.x.push_back(i);
-    plot.curves[0].y.push_back(i == 54321 ? 3 : i == 12345 ? -3 : std::sin(i / 1000.0));
+std::vector<std::string> Polylines(const std::string& svg) {
+  std::vector<std::string> found;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos;
+       at = svg.find("<polyline", at + 1)) {
+    found.push_back(svg.substr(at, svg.find("/>", at) - at));
   }
-  const std::string svg = PlotSvg(plot);
-  const std::size_t begin = svg.find("points=\"");
-  ASSERT_NE(begin, std::string::npos);
-  const std::string points = svg.substr(begin + 8, svg.find('"', begin + 8) - begin - 8);
-  const auto count = std::count(points.begin(), points.end(), ',');
-  EXPECT_LE(count, 4 * 550);
+  return found;
+}
+
+TEST(PlotSvg, DesignsWhoseResultsDoNotHoldAreDottedAndSaidSo) {
+  const Plot plot = PlotOf(6, {"W"});
+  PlotPoints points(plot);
+  Feed(points, 0, {1, 2, 3, 4, 5, 6}, {true, true, true, false, false, false});
+  const std::string svg = PlotSvg(plot, points);
+  const std::vector<std::string> lines = Polylines(svg);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], ::testing::Not(::testing::HasSubstr("stroke-dasharray")));
+  EXPECT_THAT(lines[1], ::testing::HasSubstr("stroke-dasharray=\"2 4\""));
+  EXPECT_THAT(svg, ::testing::HasSubstr(">dotted: outside the range in which the results hold<"));
+
+  PlotPoints holding(plot);
+  Feed(holding, 0, {1, 2, 3, 4, 5, 6});
+  EXPECT_THAT(PlotSvg(plot, holding), ::testing::Not(::testing::HasSubstr("dotted")));
+}
+
+TEST(PlotPoints, OfALongSweepAreTheExtremesOfEachPixelColumnInAnyOrder) {
+  constexpr std::size_t kRows = 100000;
+  const Plot plot = PlotOf(kRows, {""});
+  std::vector<double> y(kRows);
+  for (std::size_t i = 0; i < kRows; ++i) {
+    y[i] = i == 54321 ? 3 : i == 12345 ? -3 : std::sin(static_cast<double>(i) / 1000.0);
+  }
+  PlotPoints in_order(plot);
+  Feed(in_order, 0, y);
+  // As threads hand them over: the same points in another order.
+  PlotPoints shuffled(plot);
+  for (std::size_t k = 0; k < kRows; ++k) {
+    const std::size_t i = (k * 7919) % kRows;
+    shuffled.Take(0, i, static_cast<double>(i + 1), y[i], true);
+  }
+  const std::string svg = PlotSvg(plot, in_order);
+  EXPECT_EQ(PlotSvg(plot, shuffled), svg);
+
+  const std::vector<std::string> lines = Polylines(svg);
+  ASSERT_EQ(lines.size(), 1u);
+  const auto count = std::count(lines[0].begin(), lines[0].end(), ',');
+  EXPECT_LE(count, 4 * 551);
   EXPECT_GE(count, 550);
   // The two spikes, at the top and the bottom of the value axis, are drawn.
-  EXPECT_THAT(points, ::testing::HasSubstr(",30.00 "));
-  EXPECT_THAT(points, ::testing::HasSubstr(",470.00 "));
+  EXPECT_THAT(lines[0], ::testing::HasSubstr(",30.00 "));
+  EXPECT_THAT(lines[0], ::testing::HasSubstr(",470.00 "));
+}
+
+TEST(PlotPoints, KnowWhenNothingCanBeDrawn) {
+  const Plot plot = PlotOf(3, {"W", "W"});
+  PlotPoints points(plot);
+  Feed(points, 0, {NAN, INFINITY, -INFINITY});
+  EXPECT_TRUE(points.empty());
+  Feed(points, 1, {NAN, 2, NAN});
+  EXPECT_FALSE(points.empty());
 }
 
 TEST(PlotSvg, EscapesItsTexts) {
-  const Plot plot{{"a < b & c", ""}, false, {1}, {{"\"y\"", ""}}, {{0, " <curve>", {1}}}};
-  const std::string svg = PlotSvg(plot);
+  Plot plot{{"a < b & c", ""}, false, 1, 1, "Held: T = 1 & more", {{"\"y\"", ""}},
+            {{0, " <curve>"}}};
+  PlotPoints points(plot);
+  points.Take(0, 0, 1, 1, true);
+  const std::string svg = PlotSvg(plot, points);
   EXPECT_THAT(svg, ::testing::HasSubstr(">a &lt; b &amp; c</text>"));
   EXPECT_THAT(svg, ::testing::HasSubstr(">&quot;y&quot;</text>"));
   EXPECT_THAT(svg, ::testing::HasSubstr(">&quot;y&quot; &lt;curve&gt;</text>"));
+  EXPECT_THAT(svg, ::testing::HasSubstr(">Held: T = 1 &amp; more</text>"));
 }
 
 }  // namespace

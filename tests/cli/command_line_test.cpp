@@ -353,7 +353,7 @@ TEST(Sweep, RowsAreTheSingleEvaluationsInOrder) {
 }
 
 TEST(Sweep, JsonRowsAreTheSingleEvaluations) {
-  std::vector<std::string> arguments = {"sweep", "--format", "json", "S=1:5:1", "B=0.1:100:*4"};
+  std::vector<std::string> arguments = {"sweep", "--format", "json", "S=1:5:1", "B=0.2:200:*4"};
   for (const std::string& entry : kWorked) {
     if (entry[0] != 'S' && entry[0] != 'B') arguments.push_back(entry);
   }

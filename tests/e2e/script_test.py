@@ -166,7 +166,7 @@ def chart_into_a_read_only_folder(folder):
     os.chmod(os.path.join(folder.path, "charts"), 0o555)
     result = shell(folder, '"$VARLOCK" sweep worked.txt N=1:5:1 --plot charts/chart.svg '
                            '--y power_ground_W', unprivileged=True)
-    expect_refused(result, 1, "varlock sweep: cannot write charts/chart.svg: Permission denied")
+    expect_refused(result, 2, "varlock sweep: cannot write charts/chart.svg: Permission denied")
     expect(folder.read("charts/chart.svg") == "old chart", "the old chart is as it was")
     expect(folder.names() == {"worked.txt", "charts", "charts/chart.svg"}, str(folder.names()))
 
@@ -175,7 +175,7 @@ def chart_over_a_read_only_file(folder):
     folder.write("chart.svg", "old chart", mode=0o444)
     result = shell(folder, '"$VARLOCK" sweep worked.txt N=1:5:1 --plot chart.svg --y coil_q',
                    unprivileged=True)
-    expect_refused(result, 1, "varlock sweep: cannot write chart.svg: Permission denied")
+    expect_refused(result, 2, "varlock sweep: cannot write chart.svg: Permission denied")
     expect(folder.read("chart.svg") == "old chart", "the old chart is as it was")
     expect(folder.names() == {"worked.txt", "chart.svg"}, str(folder.names()))
 

@@ -1,12 +1,15 @@
 #include "sweep/ordered_chunks.hpp"
 
 #include <gtest/gtest.h>
-#include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
+
+#include "support/unprivileged.hpp"
 
 namespace varlock {
 namespace {
@@ -87,21 +90,40 @@ TEST(ProduceInOrder, PassesOnAFailureOfAWorker) {
   }
 }
 
-TEST(UsableCores, AreTheCoresThatTheThreadMayRunOn) {
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  EXPECT_EQ(UsableCores(), CPU_COUNT(&all));
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
-  }
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  EXPECT_EQ(UsableCores(), 1);
-  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+TEST(ProduceInOrder, OneWorkerStartsNoThread) {
+  const std::thread::id caller = std::this_thread::get_id();
+  bool elsewhere = false;
+  std::string out;
+  ProduceInOrder(
+      1000, 10, 1,
+      [&](std::size_t begin, std::size_t end, std::string& text) {
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        WriteRows(begin, end, text);
+      },
+      [&](const std::string& text) {
+        out += text;
+        return true;
+      });
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(out, Sequential(1000));
+}
+
+// Where no thread can be started (a user at the limit of their processes),
+// the rows still come, all of them, in order.
+TEST(ProduceInOrder, WithoutThreadsToBeHadWorksOnTheCallingThread) {
+  const auto outcome = testing::RunUnprivileged([](std::string& report) {
+    const rlimit none{1, 1};
+    if (::setrlimit(RLIMIT_NPROC, &none) != 0) return 3;
+    std::string out;
+    const bool completed = ProduceInOrder(1000, 10, 4, WriteRows, [&](const std::string& text) {
+      out += text;
+      return true;
+    });
+    report = out == Sequential(1000) ? "" : out.substr(0, 100);
+    return completed ? 0 : 1;
+  });
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.report, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -45,7 +46,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {0.1234567890123456789, 0.1234567890123456789 + 0.5}},
         RangeCase{"50:400:*2", {50, 100, 200, 400}}, RangeCase{"100:1000:*10", {100, 1000}},
         RangeCase{"1:2:*1.1", {1, 1.1, 1.21, 1.331, 1.4641, 1.61051, 1.771561, 1.9487171}},
-        RangeCase{"137:137:*2", {137}}));
+        RangeCase{"137:137:*2", {137}},
+        // One point, whatever the step.
+        RangeCase{"1:1:0", {1}}, RangeCase{"137:137:*0.5", {137}},
+        // Across the whole range of doubles, without overflow.
+        RangeCase{"-1.7e308:1.7e308:1e308", {-1.7e308, -7e307, 3e307, 1.3e308}},
+        // Decimals far finer than the step still step exactly.
+        RangeCase{"1e-30:0.35:0.1", {1e-30, 0.1, 0.2, 0.3}}));
+
+TEST(SweepRange, CountsAGeometricSweepOverHundredsOfDecades) {
+  std::string error;
+  const SweepRange range = SweepRange::Parse("1e-300:1e300:*1e10", error);
+  EXPECT_EQ(error, "");
+  ASSERT_EQ(range.count(), 61u);
+  EXPECT_EQ(range.ValueAt(30), 1);
+  EXPECT_EQ(range.ValueAt(60), 1e300);
+}
+
+TEST(SweepRange, NeverStepsToANegativeZero) {
+  for (const char* text : {"-0:1:1", "-1:1:1", "1:-1:-1", "-0:-0:1"}) {
+    std::string error;
+    const SweepRange range = SweepRange::Parse(text, error);
+    ASSERT_EQ(error, "") << text;
+    for (std::size_t i = 0; i < range.count(); ++i) {
+      EXPECT_FALSE(std::signbit(range.ValueAt(i)) && range.ValueAt(i) == 0) << text << " " << i;
+    }
+  }
+}
 
 struct RefusedCase {
   const char* text;
@@ -94,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"100:1:*2",
                     "a factor of 2 moves away from 1; a geometric sweep rises from FROM up to TO"},
         RefusedCase{"1:10000001:1", "makes 10000001 designs; a sweep makes at most 10000000"},
-        RefusedCase{"0:1:1e-300",
-                    "makes 9.999999999999999e+299 designs; a sweep makes at most 10000000"},
+        RefusedCase{"0:1:1e-300", "makes about 1e+300 designs; a sweep makes at most 10000000"},
+        RefusedCase{"130:140:1e-300", "makes about 1e+301 designs; a sweep makes at most 10000000"},
         RefusedCase{"1:2:*1.0000000000001",
                     "makes 6937016409073 designs; a sweep makes at most 10000000"}));
 

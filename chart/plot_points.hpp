@@ -1,0 +1,108 @@
+// The points of a chart as they stream in from a sweep, reduced to what the
+// chart draws: per pixel column of each curve its first, lowest, highest and
+// last point. A chart of ten million rows so takes no more memory than one
+// of ten.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/plot_axis.hpp"
+
+namespace varlock {
+
+inline constexpr std::size_t kMostCurves = 20;  // each with a legend line and a colour
+inline constexpr std::size_t kMostUnits = 2;    // one on the left axis, one on the right
+inline constexpr double kPlotWidth = 550;       // pixels between the value axes
+
+struct PlotResult {
+  std::string name;
+  std::string unit;  // empty for a count or a ratio
+};
+
+struct PlotCurve {
+  std::size_t result;     // in Plot::results
+  std::string qualifier;  // after the result in the legend, such as ", S = 3"
+};
+
+// What the chart shows, known before any point.
+struct Plot {
+  PlotResult swept;            // the value along the horizontal axis
+  bool x_logarithmic = false;  // a geometric sweep
+  double x_first = 0;          // the swept value's first and last values
+  double x_last = 1;
+  std::string title;  // the values held fixed
+  std::vector<PlotResult> results;
+  std::vector<PlotCurve> curves;
+};
+
+// The horizontal axis, from the swept value's ends.
+Axis SweptAxis(const Plot& plot);
+
+// The points of every curve, reduced as they come to each pixel column's
+// first, lowest, highest and last point, apart for designs whose results
+// hold and those whose results do not; and where points were missing.
+class PlotPoints {
+ public:
+  struct Point {
+    std::size_t row;
+    double x;
+    double y;
+  };
+
+ private:
+  struct Column {
+    Point first, last, lowest, highest;
+    bool drawn = false;
+    // Rows of this column not drawn in this series: the first and last.
+    std::size_t gap_first = 0;
+    std::size_t gap_last = 0;
+    bool gapped = false;
+  };
+
+ public:
+  // Points reduced apart, by one thread, for a Merge: the columns that
+  // they touch only, so that a batch of a few rows is small.
+  class Batch {
+    friend class PlotPoints;
+    std::vector<std::pair<std::size_t, Column>> cells_;  // by place in PlotPoints
+    std::vector<std::size_t> latest_;  // by series: the entry of its latest cell, or none
+    std::vector<Range> ranges_;
+    bool any_not_holding_ = false;
+  };
+
+  explicit PlotPoints(const Plot& plot);
+
+  // The point of `row` (a place along the sweep) on `curve`. The order of
+  // the points does not matter: the same points make the same chart.
+  void Take(std::size_t curve, std::size_t row, double x, double y, bool results_hold);
+  // The same into `batch`, which touches nothing shared; and the batch's
+  // points taken.
+  void Take(Batch& batch, std::size_t curve, std::size_t row, double x, double y,
+            bool results_hold) const;
+  void Merge(const Batch& batch);
+
+  bool empty() const;  // no finite value at all
+  const Range& CurveRange(std::size_t curve) const { return ranges_[curve]; }
+  bool AnyNotHolding() const { return any_not_holding_; }
+
+  // The points kept of a curve's designs whose results hold (or not), in
+  // order along the axis, each run between gaps apart.
+  std::vector<std::vector<Point>> Runs(std::size_t curve, bool results_hold) const;
+
+ private:
+  static void Reduce(Column& into, const Column& from);
+  std::size_t Place(std::size_t curve, bool results_hold, std::size_t column) const;
+  std::size_t ColumnOf(double x) const;
+
+  Axis x_axis_;
+  std::size_t columns_;
+  std::vector<Column> cells_;  // by curve, then holding or not, then column
+  std::vector<Range> ranges_;  // by curve
+  bool any_not_holding_ = false;
+};
+
+}  // namespace varlock
