@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "store/design_file.hpp"
-#include "store/text_file.hpp"
+#include "store/design_load.hpp"
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 
@@ -86,22 +86,9 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
 }
 
 bool ReadFile(const std::string& path, TypedValues& values, std::string& error) {
-  std::string text;
-  switch (ReadTextFile(path, text, error)) {
-    case FileRead::Missing:
-      error = path + ": no such design file";
-      return false;
-    case FileRead::Refused:
-      return false;
-    case FileRead::Read:
-      break;
-  }
-  const DesignFileReading reading = ReadDesignText(text);
-  if (!reading.error.empty()) {
-    error = path + ": " + reading.error;
-    return false;
-  }
-  values = reading.values;
+  LoadedDesign loaded;
+  if (!LoadDesignFile(path, LoadPurpose::Reading, loaded, error)) return false;
+  values = loaded.values;
   return true;
 }
 
@@ -162,8 +149,8 @@ bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
   for (const SweptValue& value : request.swept) values[value.index] = value.range.from();
   const std::string missing = MissingLetters(values);
   if (!missing.empty()) {
-    error = "no value for " + ListedLetters(missing) + "; give " + (missing.size() == 1 ? "it" : "them") +
-            " as X=VALUE or in a design FILE";
+    error = "no value for " + ListedLetters(missing) + "; give " +
+            (missing.size() == 1 ? "it" : "them") + " as X=VALUE or in a design FILE";
     return false;
   }
   for (std::size_t i = 0; i < values.size(); ++i) request.base[i] = *values[i];

@@ -183,8 +183,13 @@ class ProgramTest : public testing::Test {
   // Runs the program until the keys run out (status 1) or it quits.
   int Run() { return RunFrom(std::nullopt).status; }
   // The same, on the design screen of `start` when one is given.
-  ProgramOutcome RunFrom(const std::optional<DesignParameters>& start) {
-    ProgramOutcome outcome = RunVarlock(console_, start);
+  ProgramOutcome RunFrom(const std::optional<TypedDesign>& start) {
+    DesignSession session;
+    session.start = start;
+    return RunSession(session);
+  }
+  ProgramOutcome RunSession(const DesignSession& session) {
+    ProgramOutcome outcome = RunVarlock(console_, session);
     keys_.Finish();
     return outcome;
   }
@@ -331,14 +336,9 @@ TEST_F(ProgramTest, QuitLeavesAClearedLightGreyScreenAndStatus0) {
   EXPECT_EQ(Run(), 0);
 }
 
-// The worked design as a design file gives it: each value stored as typed.
-DesignParameters WorkedDesignFromFile() {
-  constexpr std::array<double, kDesignValueCount> kTyped{31, 10, 10.4, 2,   25,  30,  30,
-                                                         2,  50, 3,    300, 200, 137, 100};
-  DesignParameters design;
-  for (std::size_t i = 0; i < kTyped.size(); ++i)
-    SetDesignValue(design, kDesignValues[i], kTyped[i]);
-  return design;
+// The worked design as a design file gives it: its values as typed.
+TypedDesign WorkedDesignFromFile() {
+  return {31, 10, 10.4, 2, 25, 30, 30, 2, 50, 3, 300, 200, 137, 100};
 }
 
 TEST_F(ProgramTest, AGivenDesignOpensOnItsScreenAsIfTypedAndQuitHandsItBack) {
@@ -351,10 +351,9 @@ TEST_F(ProgramTest, AGivenDesignOpensOnItsScreenAsIfTypedAndQuitHandsItBack) {
   const ProgramOutcome outcome = RunFrom(WorkedDesignFromFile());
   EXPECT_EQ(outcome.status, 0);
   ASSERT_TRUE(outcome.design);
-  DesignParameters changed = WorkedDesignFromFile();
-  SetDesignValue(changed, *FindDesignValue('F'), 472);
-  EXPECT_EQ(outcome.design->Frequency, changed.Frequency);
-  EXPECT_EQ(outcome.design->TopLength, changed.TopLength);
+  TypedDesign changed = WorkedDesignFromFile();
+  changed[kDesignLetters.find('F')] = 472;
+  EXPECT_EQ(*outcome.design, changed);
 }
 
 // After R the design on the screen is gone: Q on the title page hands back
