@@ -377,5 +377,108 @@ TEST_F(ProgramTest, QuitFromTheTitlePage) {
   EXPECT_EQ(Run(), 0);
 }
 
+// A file opens as its values typed would show them: T = -5 echoes -5.0,
+// as typing -5 does, while the design holds the limit.
+TEST_F(ProgramTest, AValueBelowItsLimitOpensAsIfTyped) {
+  std::string typed_screen;
+  Step(U"E-5\r10\r10.4\r2\r25\r30\r30\r2\r50\r3300\r200\r137\r100\r",
+       [&] { typed_screen = screen().ToString(); });
+  Step(U"Q");
+  EXPECT_EQ(Run(), 0);
+  TypedDesign low = WorkedDesignFromFile();
+  low[0] = -5;
+  Step(U"", [&] {
+    EXPECT_EQ(Cells(29, 3, 7), "   -5.0");
+    EXPECT_EQ(screen().ToString(), typed_screen);
+  });
+  Step(U"q");
+  const ProgramOutcome outcome = RunFrom(low);
+  ASSERT_TRUE(outcome.design);
+  EXPECT_EQ((*outcome.design)[0], -5);
+}
+
+constexpr std::string_view kChangedOnDiskPrompt =
+    " File changed on disk: O(verwrite it), K(eep both) or G(o back) ....   ";
+constexpr std::string_view kRecoveredPrompt =
+    " Unsaved edits kept from last time: U(se them) or D(iscard them) ....   ";
+
+struct ChangedCase {
+  const char* name;
+  std::u32string answer;
+  SaveChoice save;
+};
+
+class ChangedOnDiskTest : public ProgramTest, public testing::WithParamInterface<ChangedCase> {};
+
+// Q asks only when the file changed underneath, with the design to be saved;
+// G goes back to the command prompt, O and K quit with the choice.
+TEST_P(ChangedOnDiskTest, QAsksAndTheAnswerIsHandedBack) {
+  DesignSession session;
+  session.start = WorkedDesignFromFile();
+  std::vector<TypedDesign> asked;
+  session.changed_on_disk = [&](const TypedDesign& typed) {
+    asked.push_back(typed);
+    return true;
+  };
+  Step(U"F472\r");
+  Step(U"Q",
+       [&] { EXPECT_EQ(Prompt().substr(0, kChangedOnDiskPrompt.size()), kChangedOnDiskPrompt); });
+  Step(U"G", [&] { EXPECT_TRUE(AtCommandPrompt()); });
+  Step(U"Q" + GetParam().answer);
+  const ProgramOutcome outcome = RunSession(session);
+  EXPECT_EQ(outcome.status, 0);
+  ASSERT_TRUE(outcome.design);
+  EXPECT_EQ(outcome.save, GetParam().save);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0][kDesignLetters.find('F')], 472);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnDiskTest,
+                         testing::Values(ChangedCase{"Overwrite", U"o", SaveChoice::Overwrite},
+                                         ChangedCase{"KeepBoth", U"k", SaveChoice::KeepBoth}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ProgramTest, AFileThatDidNotChangeIsNotAskedAbout) {
+  DesignSession session;
+  session.start = WorkedDesignFromFile();
+  session.changed_on_disk = [](const TypedDesign&) { return false; };
+  Step(U"q");
+  EXPECT_EQ(RunSession(session).status, 0);
+}
+
+// Recovered edits are shown on the design screen and offered first; used,
+// they are the design; discarded, the file's design is.
+TEST_F(ProgramTest, RecoveredEditsAreOfferedFirst) {
+  TypedDesign recovered = WorkedDesignFromFile();
+  recovered[kDesignLetters.find('F')] = 472;
+  for (const char32_t answer : {U'U', U'D'}) {
+    DesignSession session;
+    session.start = WorkedDesignFromFile();
+    session.recovered = recovered;
+    Step(U"", [&] {
+      EXPECT_EQ(Prompt().substr(0, kRecoveredPrompt.size()), kRecoveredPrompt);
+      EXPECT_EQ(Cells(71, 10, 7), "    472");
+    });
+    Step(std::u32string(1, answer), [&] { EXPECT_TRUE(AtCommandPrompt()); });
+    Step(U"q");
+    const ProgramOutcome outcome = RunSession(session);
+    ASSERT_TRUE(outcome.design);
+    EXPECT_EQ(*outcome.design, answer == U'U' ? recovered : WorkedDesignFromFile());
+    EXPECT_EQ(outcome.recovered_used, answer == U'U');
+  }
+}
+
+// Any end but Quit hands back the last whole design, to be kept.
+TEST_F(ProgramTest, AnEndWithoutQuitHandsBackTheUnsavedDesign) {
+  Step(U"F472\r");
+  const ProgramOutcome outcome = RunFrom(WorkedDesignFromFile());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_FALSE(outcome.design);
+  TypedDesign changed = WorkedDesignFromFile();
+  changed[kDesignLetters.find('F')] = 472;
+  ASSERT_TRUE(outcome.unsaved);
+  EXPECT_EQ(*outcome.unsaved, changed);
+}
+
 }  // namespace
 }  // namespace varlock
