@@ -181,7 +181,8 @@ bool WriteInPlace(const std::string& path, const struct stat& old, std::string_v
   bool owner_kept = true;
   if (!WriteTemporary(path, previous, old.st_mode & 0777, nullptr, copy, error_number,
                       owner_kept)) {
-    error = CannotWrite(path, error_number) + " (no room for the copy kept while it is written)";
+    error = CannotWrite(path, error_number) +
+            " (the copy of its old text, kept while it is written, could not be made)";
     return false;
   }
   SyncFolder(path);

@@ -160,6 +160,9 @@ def again(pane, varlock, name):
     """The same file opened by a new run in a new terminal of the same pane
     folder (so the same home and its state folder)."""
     pane.tmux("kill-server", check=False)
+    # A server of its own: the old one may still be going away from its socket.
+    pane.runs = getattr(pane, "runs", 1) + 1
+    pane.socket = os.path.join(pane.dir, f"tmux-socket-{pane.runs}")
     for leftover in ("pid", "status", "before", "after", "stderr", "run"):
         if os.path.exists(os.path.join(pane.dir, leftover)):
             os.remove(os.path.join(pane.dir, leftover))
