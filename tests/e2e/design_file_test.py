@@ -406,6 +406,24 @@ def signal_keeps_unsaved_edits_for_the_next_run(pane, varlock):
     expect(recovery_copies(pane) == [] and read(path) == WORKED_FILE, "Ctrl-C should keep nothing")
 
 
+def closed_terminal_keeps_unsaved_edits(pane, varlock):
+    """The window closed (or the connection dropped) under a program that
+    leads its session, as under ssh -t: the hang-up keeps the edits."""
+    path = os.path.join(pane.dir, "station.toml")
+    write(path, WORKED_FILE)
+    run = Run(pane, varlock, session_leader=True, args=[path])
+    pane.wait(lambda s: s.row(25).startswith(COMMAND_PROMPT), "the command prompt")
+    change(pane, "F", "472")
+    pane.tmux("kill-server", check=False)
+    status = run.wait_end(with_shell=False)
+    expect(status == ("exit", 128 + signal.SIGHUP), f"ended with {status}")
+    copies = recovery_copies(pane)
+    expect(len(copies) == 1, f"one recovery copy, found {copies}")
+    copy = os.path.join(pane.dir, ".local", "state", "varlock", "recovery", copies[0])
+    expect(read(copy) == WORKED_FILE.replace("F = 137 ", "F = 472 "), f"the copy reads\n{read(copy)}")
+    expect(read(path) == WORKED_FILE, "the file should be as it was")
+
+
 def read_only_folder_is_told_at_open(pane, varlock):
     program = nobody_may_enter(pane, varlock)
     folder = os.path.join(pane.dir, "locked")
@@ -487,6 +505,7 @@ CASES = {
     "owner_group_and_mode_are_kept": owner_group_and_mode_are_kept,
     "change_on_disk_is_asked_about": change_on_disk_is_asked_about,
     "signal_keeps_unsaved_edits_for_the_next_run": signal_keeps_unsaved_edits_for_the_next_run,
+    "closed_terminal_keeps_unsaved_edits": closed_terminal_keeps_unsaved_edits,
     "read_only_folder_is_told_at_open": read_only_folder_is_told_at_open,
     "longest_name_is_saved": longest_name_is_saved,
     "later_version_is_refused": later_version_is_refused,
