@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "store/design_file.hpp"
-#include "store/text_file.hpp"
+#include "store/design_load.hpp"
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 
@@ -88,22 +88,9 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
 }
 
 bool ReadFile(const std::string& path, TypedValues& values, std::string& error) {
-  std::string text;
-  switch (ReadTextFile(path, text, error)) {
-    case FileRead::Missing:
-      error = path + ": no such design file";
-      return false;
-    case FileRead::Refused:
-      return false;
-    case FileRead::Read:
-      break;
-  }
-  const DesignFileReading reading = ReadDesignText(text);
-  if (!reading.error.empty()) {
-    error = path + ": " + reading.error;
-    return false;
-  }
-  values = reading.values;
+  LoadedDesign loaded;
+  if (!LoadDesignFile(path, LoadPurpose::Reading, loaded, error)) return false;
+  values = loaded.values;
   return true;
 }
 

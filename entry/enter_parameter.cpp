@@ -91,38 +91,41 @@ void EchoNumber(Console& console, const EntryLayout& entry, double shown) {
              kLightCyan);
 }
 
-void EnterSoil(Console& console, DesignParameters& design, const DesignValue& value,
-               const EntryLayout& entry) {
+double EnterSoil(Console& console, DesignParameters& design, const DesignValue& value,
+                 const EntryLayout& entry) {
   SelectRegion(console, Region::PromptLine);
   console.Write(entry.prompt);
   const char digit = ReadChoice(console, "12345");
   EchoSoil(console, entry, digit);
   SetDesignValue(design, value, digit - '0');
+  return digit - '0';
+}
+
+double Echoed(const DesignValue& value, double typed) {
+  return value.when == LimitTime::BeforeEcho ? RaisedToLimit(value, typed) : typed;
 }
 
 }  // namespace
 
-void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader, char letter) {
+double EnterParameter(Console& console, DesignParameters& design, NumberReader& reader,
+                      char letter) {
   const std::size_t index = IndexOf(letter);
   const DesignValue& value = kDesignValues[index];
   const EntryLayout& entry = kEntries[index];
-  if (value.field == nullptr) {
-    EnterSoil(console, design, value, entry);
-    return;
-  }
+  if (value.field == nullptr) return EnterSoil(console, design, value, entry);
   const double typed = ReadValidNumber(console, reader, entry);
-  EchoNumber(console, entry,
-             value.when == LimitTime::BeforeEcho ? RaisedToLimit(value, typed) : typed);
+  EchoNumber(console, entry, Echoed(value, typed));
   SetDesignValue(design, value, typed);
+  return typed;
 }
 
-void ShowParameter(Console& console, const DesignParameters& design, char letter) {
+void ShowParameter(Console& console, char letter, double typed) {
   const std::size_t index = IndexOf(letter);
-  const double typed = TypedValue(design, kDesignValues[index]);
-  if (kDesignValues[index].field == nullptr) {
-    EchoSoil(console, kEntries[index], static_cast<char>('0' + typed));
+  const DesignValue& value = kDesignValues[index];
+  if (value.field == nullptr) {
+    EchoSoil(console, kEntries[index], static_cast<char>('0' + SoilTypeOf(typed).value_or(1)));
   } else {
-    EchoNumber(console, kEntries[index], typed);
+    EchoNumber(console, kEntries[index], Echoed(value, typed));
   }
 }
 

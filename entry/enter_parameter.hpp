@@ -49,12 +49,14 @@ static_assert([] {
 }());
 
 // Runs the entry of `letter` (one of kDesignLetters) and returns once the value
-// is stored and shown. A run that is not a valid number is never stored: a
+// is stored and shown, with the value as typed, before any limit (for the
+// soil type its digit). A run that is not a valid number is never stored: a
 // message on the warning row says so and the same prompt asks again.
-void EnterParameter(Console& console, DesignParameters& design, NumberReader& reader, char letter);
+double EnterParameter(Console& console, DesignParameters& design, NumberReader& reader,
+                      char letter);
 
-// Echoes the value of `letter` that `design` holds, in its typed unit, as
-// its entry would have.
-void ShowParameter(Console& console, const DesignParameters& design, char letter);
+// Echoes `typed` as the value of `letter` exactly as its entry echoes that
+// typed value.
+void ShowParameter(Console& console, char letter, double typed);
 
 }  // namespace varlock

@@ -22,11 +22,11 @@
 #include <vector>
 
 #include "cli/command_line.hpp"
-#include "model/design_row.hpp"
 #include "cli/help_text.hpp"
-#include "sweep/sweep_range.hpp"
 #include "fuzz/checks/check.hpp"
+#include "model/design_row.hpp"
 #include "store/design_file.hpp"
+#include "sweep/sweep_range.hpp"
 #include "text/number_grammar.hpp"
 
 namespace varlock::checks {
@@ -175,7 +175,13 @@ void CheckDesignText(std::string_view text) {
   }
   if (!MissingLetters(reading.values).empty()) return;
   const DesignParameters design = DesignFromTypedValues(reading.values);
-  const std::string rewritten = RewriteDesignText(text, design);
+  TypedDesign typed{};
+  for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = *reading.values[i];
+  Check(!TypedValuesDiffer(reading.values, typed) &&
+            RewriteDesignText(text, reading.values, typed) == text,
+        "an unchanged design rewrites to the same text");
+  // Every value written afresh, as if each had changed.
+  const std::string rewritten = RewriteDesignText(text, TypedValues{}, typed);
   const DesignFileReading again = ReadDesignText(rewritten);
   Check(again.error.empty() && MissingLetters(again.values).empty(),
         "a rewritten design file reads whole");

@@ -19,6 +19,12 @@ namespace {
 
 constexpr std::string_view kCommandPrompt =
     " Select from T,H,V,J,U,N,L,D,B,S,C,W,F,P    or R(e-start), Q(uit) ...  ";
+// Only when Q would write over a change that another program made.
+constexpr std::string_view kChangedOnDiskPrompt =
+    " File changed on disk: O(verwrite it), K(eep both) or G(o back) ....   ";
+// Only when a design file's earlier run ended with its edits unsaved.
+constexpr std::string_view kRecoveredPrompt =
+    " Unsaved edits kept from last time: U(se them) or D(iscard them) ....   ";
 
 // The letters of the design values, then R and Q.
 constexpr auto kCommandKeyArray = [] {
@@ -30,48 +36,98 @@ constexpr auto kCommandKeyArray = [] {
 }();
 constexpr std::string_view kCommandKeys(kCommandKeyArray.data(), kCommandKeyArray.size());
 
+// The design on the screen: as the model holds it, and as it was typed.
+struct Design {
+  DesignParameters held;
+  TypedDesign typed{};
+  bool whole = false;  // every value entered or given
+};
+
+Design DesignOf(const TypedDesign& typed) {
+  Design design{{}, typed, true};
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    SetDesignValue(design.held, kDesignValues[i], typed[i]);
+  }
+  return design;
+}
+
+void DrawDesignScreen(Console& console, const Design& design) {
+  DrawInputPanel(console);
+  for (std::size_t i = 0; i < kDesignLetters.size(); ++i) {
+    ShowParameter(console, kDesignLetters[i], design.typed[i]);
+  }
+  DrawResultsLabels(console);
+}
+
+void Enter(Console& console, Design& design, NumberReader& reader, char letter) {
+  design.typed[kDesignLetters.find(letter)] = EnterParameter(console, design.held, reader, letter);
+}
+
+// The recovered edits on the design screen and the question whether to use them.
+bool OfferRecovered(Console& console, const Design& recovered) {
+  DrawDesignScreen(console, recovered);
+  DesignResults results;
+  EvaluateDesign(recovered.held, results);
+  ShowResults(console, recovered.held, results);
+  SelectRegion(console, Region::PromptLine);
+  console.Write(kRecoveredPrompt);
+  return ReadChoice(console, "UD") == 'U';
+}
+
 // The command loop on a design whose every value is entered and echoed.
 // Returns when R asks for a new design; Q ends the program.
-void RunCommands(Console& console, DesignParameters& design, NumberReader& reader,
-                 const EvaluationObserver& observer, bool& quitting) {
+void RunCommands(Console& console, Design& design, NumberReader& reader,
+                 const DesignSession& session, const EvaluationObserver& observer,
+                 ProgramOutcome& outcome, bool& quitting) {
   DesignResults results;
   for (;;) {
-    EvaluateDesign(design, results);
-    ShowResults(console, design, results);
+    EvaluateDesign(design.held, results);
+    ShowResults(console, design.held, results);
     SelectRegion(console, Region::PromptLine);
     console.Write(kCommandPrompt);
-    if (observer) observer(design, results);
+    if (observer) observer(design.held, results);
     const char command = ReadChoice(console, kCommandKeys);
     if (command == 'Q') {
+      if (session.changed_on_disk && session.changed_on_disk(design.typed)) {
+        SelectRegion(console, Region::PromptLine);
+        console.Write(kChangedOnDiskPrompt);
+        const char choice = ReadChoice(console, "OKG");
+        if (choice == 'G') continue;
+        outcome.save = choice == 'K' ? SaveChoice::KeepBoth : SaveChoice::Overwrite;
+      }
       quitting = true;
       Quit(console);
     }
     if (command == 'R') return;
-    EnterParameter(console, design, reader, command);
+    Enter(console, design, reader, command);
   }
 }
 
 }  // namespace
 
-ProgramOutcome RunVarlock(Console& console, const std::optional<DesignParameters>& start,
+ProgramOutcome RunVarlock(Console& console, const DesignSession& session,
                           const EvaluationObserver& observer) {
   ProgramOutcome outcome;
-  DesignParameters design = start.value_or(DesignParameters{});
+  Design design = session.start ? DesignOf(*session.start) : Design{};
   NumberReader reader;
   bool quitting = false;
   try {
-    if (start) {
-      DrawInputPanel(console);
-      for (char letter : kDesignLetters) ShowParameter(console, design, letter);
-      DrawResultsLabels(console);
-      RunCommands(console, design, reader, observer, quitting);
+    if (session.recovered) {
+      const bool used = OfferRecovered(console, DesignOf(*session.recovered));
+      outcome.recovered_used = used;
+      if (used) design = DesignOf(*session.recovered);
+    }
+    if (design.whole) {
+      DrawDesignScreen(console, design);
+      RunCommands(console, design, reader, session, observer, outcome, quitting);
     }
     for (;;) {
       ShowTitlePage(console);
       DrawInputPanel(console);
       DrawResultsLabels(console);
-      for (char letter : kDesignLetters) EnterParameter(console, design, reader, letter);
-      RunCommands(console, design, reader, observer, quitting);
+      for (char letter : kDesignLetters) Enter(console, design, reader, letter);
+      design.whole = true;
+      RunCommands(console, design, reader, session, observer, outcome, quitting);
     }
   } catch (const ProgramEnd& end) {
     outcome.status = end.status;
@@ -81,7 +137,11 @@ ProgramOutcome RunVarlock(Console& console, const std::optional<DesignParameters
   } catch (...) {
     outcome.message = "varlock: unexpected error";
   }
-  if (quitting && outcome.status == 0) outcome.design = design;
+  if (quitting && outcome.status == 0) {
+    outcome.design = design.typed;
+  } else if (design.whole && outcome.status != 0) {
+    outcome.unsaved = design.typed;
+  }
   return outcome;
 }
 

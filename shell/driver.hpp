@@ -8,6 +8,7 @@
 #include "console/console.hpp"
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
+#include "model/design_row.hpp"
 
 namespace varlock {
 
@@ -15,19 +16,38 @@ namespace varlock {
 // command prompt show them: tests and fuzzers check the screen against them.
 using EvaluationObserver = std::function<void(const DesignParameters&, const DesignResults&)>;
 
+// What a design file brings to a run. Designs are their typed values, as
+// the entries took them: a file opens on the screen the same values typed
+// would give, and what was typed is what goes back to the file.
+struct DesignSession {
+  std::optional<TypedDesign> start;      // the file's whole design
+  std::optional<TypedDesign> recovered;  // unsaved edits of an earlier run, offered back first
+  // Asked at Q with the design to be saved: whether saving it would write
+  // over a change made to the file on disk since it was read.
+  std::function<bool(const TypedDesign&)> changed_on_disk;
+};
+
+// Where the user chose to save after a change on disk: over it, or beside it.
+enum class SaveChoice { Overwrite, KeepBoth };
+
 // How the program ended: its exit status (0 after Quit, 1 when the keys ran
-// out or an unexpected error), a message for stderr once the terminal is
-// handed back (may be empty), and the design on the screen at the end.
+// out or an unexpected error, 128 + N after signal N), a message for stderr
+// once the terminal is handed back (may be empty), and the design.
 struct ProgramOutcome {
   int status = 1;
   std::string message;
-  std::optional<DesignParameters> design;  // the design that Quit left, if any
+  std::optional<TypedDesign> design;   // the design that Quit left, if any
+  std::optional<TypedDesign> unsaved;  // at any other end, the last whole design
+  SaveChoice save = SaveChoice::Overwrite;
+  std::optional<bool> recovered_used;  // the answer to the offer of recovered edits
 };
 
 // Runs the program on `console` until it ends: from the title page, or,
 // given a whole design, on the design screen with that design evaluated, at
-// the command prompt.
-ProgramOutcome RunVarlock(Console& console, const std::optional<DesignParameters>& start = {},
+// the command prompt. Recovered edits are first shown on the design screen
+// and offered: used, they replace the start; discarded, the run goes on as
+// if there were none.
+ProgramOutcome RunVarlock(Console& console, const DesignSession& session = {},
                           const EvaluationObserver& observer = {});
 
 }  // namespace varlock

@@ -7,6 +7,10 @@ namespace varlock {
 
 namespace {
 
+// Windows editors begin a UTF-8 file with one; it is kept as it was.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kVersionKey = "version";
+
 bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t';
 }
@@ -21,11 +25,21 @@ std::string_view Trimmed(std::string_view text) {
 // follows it (blanks and a comment), kept when the line is rewritten.
 struct ValueLine {
   bool is_value = false;  // false for a blank or comment line
-  char letter = 0;        // upper case
+  char letter = 0;        // upper case; 0 on the version line
   std::string_view value;
   std::size_t value_begin = 0;
   std::size_t value_end = 0;
 };
+
+// "version" in any case, followed by a blank or "=".
+bool IsVersionKey(std::string_view rest) {
+  if (rest.size() <= kVersionKey.size()) return false;
+  for (std::size_t i = 0; i < kVersionKey.size(); ++i) {
+    if ((rest[i] | 0x20) != kVersionKey[i]) return false;
+  }
+  const char after = rest[kVersionKey.size()];
+  return IsBlank(after) || after == '=';
+}
 
 // Takes a line apart; returns false when it is neither blank, a comment nor
 // a value line.
@@ -35,8 +49,13 @@ bool ParseLine(std::string_view line, ValueLine& parsed) {
   if (content.empty() || content.front() == '#') return true;
   std::size_t i = 0;
   while (IsBlank(line[i])) ++i;
-  char letter = line[i++];
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  char letter = 0;
+  if (IsVersionKey(line.substr(i))) {
+    i += kVersionKey.size();
+  } else {
+    letter = line[i++];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  }
   while (i < line.size() && IsBlank(line[i])) ++i;
   if (i >= line.size() || line[i] != '=') return false;
   ++i;
@@ -47,6 +66,23 @@ bool ParseLine(std::string_view line, ValueLine& parsed) {
   if (!rest.empty() && rest.front() != '#') return false;
   parsed = {true, letter, line.substr(i, end - i), i, end};
   return true;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  return text;
+}
+
+// Why a version line cannot be read; empty for version 1.
+std::string VersionRefusal(std::string_view value) {
+  const bool digits = !value.empty() && value.size() < 10 &&
+                      value.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!digits || value.front() == '0') {
+    return "version = " + std::string(value) + ": a version is a whole number such as 1";
+  }
+  if (value == "1") return {};
+  return "version " + std::string(value) + " is of a later VARLOCK; this one reads version " +
+         std::to_string(kDesignFileVersion);
 }
 
 template <typename Visit>
@@ -89,7 +125,8 @@ std::string ListedLetters(std::string_view letters) {
 DesignFileReading ReadDesignText(std::string_view text) {
   DesignFileReading reading;
   std::array<std::size_t, kDesignValueCount> given_on{};
-  ForEachLine(text, [&](std::size_t number, std::string_view line, bool) {
+  std::size_t version_on = 0;
+  ForEachLine(WithoutByteOrderMark(text), [&](std::size_t number, std::string_view line, bool) {
     if (!reading.error.empty()) return;
     ValueLine parsed;
     if (!ParseLine(line, parsed)) {
@@ -97,6 +134,17 @@ DesignFileReading ReadDesignText(std::string_view text) {
       return;
     }
     if (!parsed.is_value) return;
+    if (parsed.letter == 0) {
+      if (version_on != 0) {
+        reading.error = LineError(number, "the version is given again (first on line " +
+                                              std::to_string(version_on) + ")");
+        return;
+      }
+      version_on = number;
+      const std::string refusal = VersionRefusal(parsed.value);
+      if (!refusal.empty()) reading.error = LineError(number, refusal);
+      return;
+    }
     const std::size_t index = kDesignLetters.find(parsed.letter);
     if (index == std::string_view::npos) {
       reading.error = LineError(number, std::string("unknown letter ") + parsed.letter +
@@ -137,33 +185,48 @@ DesignParameters DesignFromTypedValues(const TypedValues& values) {
   return design;
 }
 
-std::string RewriteDesignText(std::string_view text, const DesignParameters& design) {
-  std::string out;
+bool TypedValuesDiffer(const TypedValues& before, const TypedDesign& after) {
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (!before[i] || *before[i] != after[i]) return true;
+  }
+  return false;
+}
+
+std::string RewriteDesignText(std::string_view text, const TypedValues& before,
+                              const TypedDesign& after) {
+  const std::string_view body = WithoutByteOrderMark(text);
+  std::string out(text.substr(0, text.size() - body.size()));
+  const std::size_t first_end = body.find('\n');
+  const std::string_view line_end =
+      first_end != std::string_view::npos && first_end > 0 && body[first_end - 1] == '\r' ? "\r\n"
+                                                                                          : "\n";
   std::array<bool, kDesignValueCount> written{};
   bool ends_with_line_end = true;
-  ForEachLine(text, [&](std::size_t, std::string_view line, bool line_end) {
+  ForEachLine(body, [&](std::size_t, std::string_view line, bool has_end) {
     ValueLine parsed;
-    const std::size_t index = ParseLine(line, parsed) && parsed.is_value
+    const std::size_t index = ParseLine(line, parsed) && parsed.is_value && parsed.letter != 0
                                   ? kDesignLetters.find(parsed.letter)
                                   : std::string_view::npos;
-    if (index == std::string_view::npos || written[index]) {
-      out += line;
-    } else {
-      written[index] = true;
+    const bool changed = index != std::string_view::npos && !written[index] &&
+                         (!before[index] || *before[index] != after[index]);
+    if (index != std::string_view::npos) written[index] = true;
+    if (changed) {
       out += line.substr(0, parsed.value_begin);
-      out += ShortestText(TypedValue(design, kDesignValues[index]));
+      out += ShortestText(after[index]);
       out += line.substr(parsed.value_end);
+    } else {
+      out += line;
     }
-    if (line_end) out += '\n';
-    ends_with_line_end = line_end;
+    if (has_end) out += '\n';
+    ends_with_line_end = has_end;
   });
-  if (!text.empty() && !ends_with_line_end) out += '\n';
+  if (!body.empty() && !ends_with_line_end) out += line_end;
   for (std::size_t i = 0; i < written.size(); ++i) {
     if (written[i]) continue;
     out += kDesignLetters[i];
     out += " = ";
-    out += ShortestText(TypedValue(design, kDesignValues[i]));
-    out += '\n';
+    out += ShortestText(after[i]);
+    out += line_end;
   }
   return out;
 }

@@ -1,6 +1,9 @@
 // Design files: plain text, one "X = VALUE" a line, with "#" comments and
 // blank lines; valid TOML and INI too. Values are written as the screen
-// takes them (F in kilohertz, S the soil digit).
+// takes them (F in kilohertz, S the soil digit). A "version = 1" line may
+// say which values the file means, so that a later program can give a
+// default to a value that files of this version do not hold; a file
+// without it is of version 1. A UTF-8 byte-order mark may begin the file.
 #pragma once
 
 #include <array>
@@ -9,6 +12,7 @@
 #include <string_view>
 
 #include "model/design_parameters.hpp"
+#include "model/design_row.hpp"
 #include "model/design_values.hpp"
 
 namespace varlock {
@@ -20,6 +24,9 @@ struct DesignFileReading {
   TypedValues values;
   std::string error;  // empty when the text was read; else the line and what is wrong
 };
+
+// The version of design files that this program reads and writes.
+inline constexpr int kDesignFileVersion = 1;
 
 // What a soil type may be, for messages.
 inline constexpr std::string_view kSoilTypes = "a soil type, one of 1, 2, 3, 4 or 5";
@@ -34,7 +41,7 @@ std::string ListedLetters(std::string_view letters);
 
 // Reads the values of a design file. A letter may be given in either case,
 // once; each value follows the number grammar of the entry prompts, and S
-// is one of the soil types 1 to 5.
+// is one of the soil types 1 to 5. A version other than 1 is refused.
 DesignFileReading ReadDesignText(std::string_view text);
 
 // The letters of the values not given, in kDesignLetters order.
@@ -44,9 +51,16 @@ std::string MissingLetters(const TypedValues& values);
 // must be given.
 DesignParameters DesignFromTypedValues(const TypedValues& values);
 
-// `text` with each value line holding the value of `design` and every other
-// line (comments, blank lines, their order) as it was; the letters that had
-// no line are appended. The text must have been read by ReadDesignText.
-std::string RewriteDesignText(std::string_view text, const DesignParameters& design);
+// `text` with the value line of each letter whose typed value in `after`
+// differs from `before` (what the text held) rewritten to the typed value,
+// and every other byte as it was: comments, blank lines, the text of the
+// unchanged values, the byte-order mark and the line ends. The letters that
+// had no line are appended, with the line end the text uses. The text must
+// have been read by ReadDesignText.
+std::string RewriteDesignText(std::string_view text, const TypedValues& before,
+                              const TypedDesign& after);
+
+// Whether `after` holds a value that `before` does not.
+bool TypedValuesDiffer(const TypedValues& before, const TypedDesign& after);
 
 }  // namespace varlock

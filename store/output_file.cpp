@@ -9,77 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/file_paths.hpp"
+
 namespace varlock {
 
-namespace {
-
-constexpr int kMostLinks = 40;  // as the kernel follows at most
-// A temporary's name keeps this much of the target's, so that it stays
-// within a name's 255 bytes.
-constexpr std::size_t kNameKept = 200;
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The path that `path` leads to through its symlinks, which need not exist.
-// False when the links loop or cannot be read.
-bool FollowLinks(const std::string& path, std::string& target, int& error_number) {
-  target = path;
-  for (int hops = 0; hops <= kMostLinks; ++hops) {
-    struct stat status {};
-    if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink(target.c_str(), buffer, sizeof buffer - 1);
-    if (length < 0) {
-      error_number = errno;
-      return false;
-    }
-    const std::string link(buffer, static_cast<std::size_t>(length));
-    if (link.starts_with('/')) {
-      target = link;
-    } else {
-      target = FolderOf(target);
-      target += '/';
-      target += link;
-    }
-  }
-  error_number = ELOOP;
-  return false;
-}
-
-// The resolved folder of `path` and its name: one spelling for one place.
-std::string Canonical(const std::string& path) {
-  std::string target;
-  int error_number = 0;
-  if (!FollowLinks(path, target, error_number)) target = path;
-  char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
-  if (folder == nullptr) return target;
-  std::string canonical = std::string(folder) + "/" + NameOf(target);
-  std::free(folder);
-  return canonical;
-}
-
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 OutputFile::~OutputFile() {
   if (kind_ == Kind::Stream || kind_ == Kind::Replacement) ::close(fd_);
@@ -124,7 +58,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     error = Failed(errno);
     return false;
   }
-  temporary_ = FolderOf(target_) + "/." + NameOf(target_).substr(0, kNameKept) + ".XXXXXX";
+  temporary_ = TemporaryBeside(target_);
   fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd_ < 0) {
     error = Failed(errno);
@@ -194,7 +128,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   }
-  return Canonical(a) == Canonical(b);
+  return ResolvedPath(a) == ResolvedPath(b);
 }
 
 }  // namespace varlock

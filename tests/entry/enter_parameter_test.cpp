@@ -17,7 +17,7 @@ class EntryTest : public testing::Test {
   EntryTest() : console_(keys_) { DrawInputPanel(console_); }
 
   void Type(std::u32string_view keys) { keys_.Append(keys); }
-  void Enter(char letter) { EnterParameter(console_, design_, reader_, letter); }
+  double Enter(char letter) { return EnterParameter(console_, design_, reader_, letter); }
   std::string Cells(int column, int row, int count) const {
     return console_.screen().RowText(row).substr(static_cast<std::size_t>(column - 1),
                                                  static_cast<std::size_t>(count));
@@ -53,12 +53,20 @@ double FieldOf(const DesignParameters& design, char letter) {
 TEST_P(EchoTest, EchoesWithItsDecimalsAndAppliesItsLimit) {
   const EchoCase& c = GetParam();
   Type(c.typed);
-  Enter(c.letter);
+  const double typed = Enter(c.letter);
   EXPECT_EQ(Cells(c.column, c.row, 7), c.echo);
   EXPECT_EQ(At(c.column + 6, c.row).text, kYellow);
   EXPECT_EQ(At(c.column + 6, c.row).background, kRed);
   EXPECT_DOUBLE_EQ(FieldOf(design_, c.letter), c.stored);
   EXPECT_EQ(keys_.Remaining(), 0u);
+  // The typed value, handed back before any limit, echoes the same when
+  // shown again, as a design file that holds it opens.
+  std::u32string run(c.typed);
+  run.pop_back();
+  EXPECT_EQ(typed, std::stod(std::string(run.begin(), run.end())));
+  DrawInputPanel(console_);
+  ShowParameter(console_, c.letter, typed);
+  EXPECT_EQ(Cells(c.column, c.row, 7), c.echo);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -183,8 +183,13 @@ class ProgramTest : public testing::Test {
   // Runs the program until the keys run out (status 1) or it quits.
   int Run() { return RunFrom(std::nullopt).status; }
   // The same, on the design screen of `start` when one is given.
-  ProgramOutcome RunFrom(const std::optional<DesignParameters>& start) {
-    ProgramOutcome outcome = RunVarlock(console_, start);
+  ProgramOutcome RunFrom(const std::optional<TypedDesign>& start) {
+    DesignSession session;
+    session.start = start;
+    return RunSession(session);
+  }
+  ProgramOutcome RunSession(const DesignSession& session) {
+    ProgramOutcome outcome = RunVarlock(console_, session);
     keys_.Finish();
     return outcome;
   }
@@ -331,14 +336,9 @@ TEST_F(ProgramTest, QuitLeavesAClearedLightGreyScreenAndStatus0) {
   EXPECT_EQ(Run(), 0);
 }
 
-// The worked design as a design file gives it: each value stored as typed.
-DesignParameters WorkedDesignFromFile() {
-  constexpr std::array<double, kDesignValueCount> kTyped{31, 10, 10.4, 2,   25,  30,  30,
-                                                         2,  50, 3,    300, 200, 137, 100};
-  DesignParameters design;
-  for (std::size_t i = 0; i < kTyped.size(); ++i)
-    SetDesignValue(design, kDesignValues[i], kTyped[i]);
-  return design;
+// The worked design as a design file gives it: its values as typed.
+TypedDesign WorkedDesignFromFile() {
+  return {31, 10, 10.4, 2, 25, 30, 30, 2, 50, 3, 300, 200, 137, 100};
 }
 
 TEST_F(ProgramTest, AGivenDesignOpensOnItsScreenAsIfTypedAndQuitHandsItBack) {
@@ -351,10 +351,9 @@ TEST_F(ProgramTest, AGivenDesignOpensOnItsScreenAsIfTypedAndQuitHandsItBack) {
   const ProgramOutcome outcome = RunFrom(WorkedDesignFromFile());
   EXPECT_EQ(outcome.status, 0);
   ASSERT_TRUE(outcome.design);
-  DesignParameters changed = WorkedDesignFromFile();
-  SetDesignValue(changed, *FindDesignValue('F'), 472);
-  EXPECT_EQ(outcome.design->Frequency, changed.Frequency);
-  EXPECT_EQ(outcome.design->TopLength, changed.TopLength);
+  TypedDesign changed = WorkedDesignFromFile();
+  changed[kDesignLetters.find('F')] = 472;
+  EXPECT_EQ(*outcome.design, changed);
 }
 
 // After R the design on the screen is gone: Q on the title page hands back
@@ -376,6 +375,109 @@ TEST_F(ProgramTest, KeysRunningOutHandBackNoDesign) {
 TEST_F(ProgramTest, QuitFromTheTitlePage) {
   Step(U"Q");
   EXPECT_EQ(Run(), 0);
+}
+
+// A file opens as its values typed would show them: T = -5 echoes -5.0,
+// as typing -5 does, while the design holds the limit.
+TEST_F(ProgramTest, AValueBelowItsLimitOpensAsIfTyped) {
+  std::string typed_screen;
+  Step(U"E-5\r10\r10.4\r2\r25\r30\r30\r2\r50\r3300\r200\r137\r100\r",
+       [&] { typed_screen = screen().ToString(); });
+  Step(U"Q");
+  EXPECT_EQ(Run(), 0);
+  TypedDesign low = WorkedDesignFromFile();
+  low[0] = -5;
+  Step(U"", [&] {
+    EXPECT_EQ(Cells(29, 3, 7), "   -5.0");
+    EXPECT_EQ(screen().ToString(), typed_screen);
+  });
+  Step(U"q");
+  const ProgramOutcome outcome = RunFrom(low);
+  ASSERT_TRUE(outcome.design);
+  EXPECT_EQ((*outcome.design)[0], -5);
+}
+
+constexpr std::string_view kChangedOnDiskPrompt =
+    " File changed on disk: O(verwrite it), K(eep both) or G(o back) ....   ";
+constexpr std::string_view kRecoveredPrompt =
+    " Unsaved edits kept from last time: U(se them) or D(iscard them) ....   ";
+
+struct ChangedCase {
+  const char* name;
+  std::u32string answer;
+  SaveChoice save;
+};
+
+class ChangedOnDiskTest : public ProgramTest, public testing::WithParamInterface<ChangedCase> {};
+
+// Q asks only when the file changed underneath, with the design to be saved;
+// G goes back to the command prompt, O and K quit with the choice.
+TEST_P(ChangedOnDiskTest, QAsksAndTheAnswerIsHandedBack) {
+  DesignSession session;
+  session.start = WorkedDesignFromFile();
+  std::vector<TypedDesign> asked;
+  session.changed_on_disk = [&](const TypedDesign& typed) {
+    asked.push_back(typed);
+    return true;
+  };
+  Step(U"F472\r");
+  Step(U"Q",
+       [&] { EXPECT_EQ(Prompt().substr(0, kChangedOnDiskPrompt.size()), kChangedOnDiskPrompt); });
+  Step(U"G", [&] { EXPECT_TRUE(AtCommandPrompt()); });
+  Step(U"Q" + GetParam().answer);
+  const ProgramOutcome outcome = RunSession(session);
+  EXPECT_EQ(outcome.status, 0);
+  ASSERT_TRUE(outcome.design);
+  EXPECT_EQ(outcome.save, GetParam().save);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0][kDesignLetters.find('F')], 472);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedOnDiskTest,
+                         testing::Values(ChangedCase{"Overwrite", U"o", SaveChoice::Overwrite},
+                                         ChangedCase{"KeepBoth", U"k", SaveChoice::KeepBoth}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ProgramTest, AFileThatDidNotChangeIsNotAskedAbout) {
+  DesignSession session;
+  session.start = WorkedDesignFromFile();
+  session.changed_on_disk = [](const TypedDesign&) { return false; };
+  Step(U"q");
+  EXPECT_EQ(RunSession(session).status, 0);
+}
+
+// Recovered edits are shown on the design screen and offered first; used,
+// they are the design; discarded, the file's design is.
+TEST_F(ProgramTest, RecoveredEditsAreOfferedFirst) {
+  TypedDesign recovered = WorkedDesignFromFile();
+  recovered[kDesignLetters.find('F')] = 472;
+  for (const char32_t answer : {U'U', U'D'}) {
+    DesignSession session;
+    session.start = WorkedDesignFromFile();
+    session.recovered = recovered;
+    Step(U"", [&] {
+      EXPECT_EQ(Prompt().substr(0, kRecoveredPrompt.size()), kRecoveredPrompt);
+      EXPECT_EQ(Cells(71, 10, 7), "    472");
+    });
+    Step(std::u32string(1, answer), [&] { EXPECT_TRUE(AtCommandPrompt()); });
+    Step(U"q");
+    const ProgramOutcome outcome = RunSession(session);
+    ASSERT_TRUE(outcome.design);
+    EXPECT_EQ(*outcome.design, answer == U'U' ? recovered : WorkedDesignFromFile());
+    EXPECT_EQ(outcome.recovered_used, answer == U'U');
+  }
+}
+
+// Any end but Quit hands back the last whole design, to be kept.
+TEST_F(ProgramTest, AnEndWithoutQuitHandsBackTheUnsavedDesign) {
+  Step(U"F472\r");
+  const ProgramOutcome outcome = RunFrom(WorkedDesignFromFile());
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_FALSE(outcome.design);
+  TypedDesign changed = WorkedDesignFromFile();
+  changed[kDesignLetters.find('F')] = 472;
+  ASSERT_TRUE(outcome.unsaved);
+  EXPECT_EQ(*outcome.unsaved, changed);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varlock {
 namespace {
@@ -72,33 +74,120 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"SectionHeader", "[radials]\nN = 30\n",
                     "line 1: expected LETTER = VALUE, a # comment or a blank line"},
         BadTextCase{"TwoValues", "T = 31 32\n",
-                    "line 1: expected LETTER = VALUE, a # comment or a blank line"}),
+                    "line 1: expected LETTER = VALUE, a # comment or a blank line"},
+        BadTextCase{"LaterVersion", "# c\nversion = 2\nT = 1\n",
+                    "line 2: version 2 is of a later VARLOCK; this one reads version 1"},
+        BadTextCase{"VersionNotAWholeNumber", "Version = 1.0\n",
+                    "line 1: version = 1.0: a version is a whole number such as 1"},
+        BadTextCase{"VersionTwice", "version = 1\nversion = 1\n",
+                    "line 2: the version is given again (first on line 1)"},
+        BadTextCase{"MarkNotAtTheStart", "T = 1\n\xEF\xBB\xBFH = 2\n",
+                    "line 2: expected LETTER = VALUE, a # comment or a blank line"}),
     [](const testing::TestParamInfo<BadTextCase>& param) { return param.param.name; });
 
-TEST(DesignFileTest, RewritingChangesOnlyTheValues) {
-  DesignParameters design = DesignFromTypedValues(ReadDesignText(kWorkedFile).values);
-  SetDesignValue(design, *FindDesignValue('F'), 127.9);
-  SetDesignValue(design, *FindDesignValue('J'), 1.25);
-  SetDesignValue(design, *FindDesignValue('H'), 0);  // raised to its limit
-  std::string want(kWorkedFile);
-  want.replace(want.find("H = 10"), 6, "H = 0.1");
-  want.replace(want.find("j=2"), 3, "j=1.25");
-  want.replace(want.find("F = 137"), 7, "F = 127.9");
-  EXPECT_EQ(RewriteDesignText(kWorkedFile, design), want);
+TEST(DesignFileTest, AByteOrderMarkAndAVersionLineAreRead) {
+  const std::string text = "\xEF\xBB\xBFversion = 1\n" + std::string(kWorkedFile);
+  const DesignFileReading reading = ReadDesignText(text);
+  EXPECT_EQ(reading.error, "");
+  EXPECT_EQ(reading.values, ReadDesignText(kWorkedFile).values);
 }
 
-TEST(DesignFileTest, LettersWithoutALineAreAppended) {
-  DesignParameters design = DesignFromTypedValues(ReadDesignText(kWorkedFile).values);
-  const std::string rewritten = RewriteDesignText("# only a comment, no line end", design);
-  EXPECT_EQ(rewritten,
-            "# only a comment, no line end\n"
-            "T = 31\nH = 10\nV = 10.4\nJ = 2\nU = 25\nN = 30\nL = 30\nD = 2\nB = 50\nS = 3\n"
-            "C = 300\nW = 200\nF = 137\nP = 100\n");
-  const DesignFileReading again = ReadDesignText(rewritten);
-  EXPECT_EQ(again.error, "");
-  EXPECT_EQ(MissingLetters(again.values), "");
-  EXPECT_EQ(RewriteDesignText(rewritten, design), rewritten);
+TypedDesign WorkedTyped() {
+  return {31, 10, 10.4, 2, 25, 30, 30, 2, 50, 3, 300, 200, 137, 100};
 }
+
+struct RewriteCase {
+  std::string name;
+  std::string text;  // every value given unless `appended`
+  std::vector<std::pair<char, double>> changes;
+  std::string want;
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RewriteTest : public testing::TestWithParam<RewriteCase> {};
+
+// Only what changed is rewritten; every other byte stays, and the result
+// reads back as the design it was written from.
+TEST_P(RewriteTest, RewritesOnlyTheChangedValues) {
+  const RewriteCase& c = GetParam();
+  const DesignFileReading reading = ReadDesignText(c.text);
+  ASSERT_EQ(reading.error, "");
+  TypedDesign typed = WorkedTyped();
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (reading.values[i]) typed[i] = *reading.values[i];
+  }
+  for (const auto& [letter, value] : c.changes) typed[kDesignLetters.find(letter)] = value;
+  const std::string rewritten = RewriteDesignText(c.text, reading.values, typed);
+  EXPECT_EQ(rewritten, c.want);
+  const DesignFileReading again = ReadDesignText(rewritten);
+  ASSERT_EQ(again.error, "");
+  for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(again.values[i], typed[i]);
+  EXPECT_EQ(TypedValuesDiffer(reading.values, typed), rewritten != c.text);
+}
+
+// The worked design with `line` in place of its T line.
+std::string WorkedWith(std::string_view from, std::string_view to) {
+  std::string text(kWorkedFile);
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+std::string Crlf(std::string text) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+    text.insert(at, "\r");
+  }
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RewriteTest,
+    testing::Values(
+        RewriteCase{"NothingChanged", std::string(kWorkedFile), {}, std::string(kWorkedFile)},
+        RewriteCase{
+            "TheTextOfUnchangedValuesStays",
+            WorkedWith("T = 31 ", "T = 31.000 ") + "",
+            {{'F', 127.9}},
+            WorkedWith("T = 31 ", "T = 31.000 ")
+                .replace(WorkedWith("T = 31 ", "T = 31.000 ").find("F = 137"), 7, "F = 127.9")},
+        RewriteCase{"ExponentAndSignStayWhenTheValueIsTheSame",
+                    WorkedWith("H = 10\n", "H = 1e1\n")
+                        .replace(WorkedWith("H = 10\n", "H = 1e1\n").find("U = 25"), 6, "U = +25"),
+                    {{'H', 10}, {'U', 25}},
+                    WorkedWith("H = 10\n", "H = 1e1\n")
+                        .replace(WorkedWith("H = 10\n", "H = 1e1\n").find("U = 25"), 6, "U = +25")},
+        RewriteCase{"AValueBelowItsLimitIsWrittenAsTyped",
+                    std::string(kWorkedFile),
+                    {{'T', -5}, {'H', 0}},
+                    WorkedWith("T = 31 ", "T = -5 ")
+                        .replace(WorkedWith("T = 31 ", "T = -5 ").find("H = 10"), 6, "H = 0")},
+        RewriteCase{"TheCommentAfterAValueStays",
+                    std::string(kWorkedFile),
+                    {{'T', 40.5}},
+                    WorkedWith("T = 31    # metres", "T = 40.5    # metres")},
+        RewriteCase{"CrlfLinesKeepTheirEnds",
+                    Crlf("# c\nT = 31\nH = 10\n"),
+                    {{'T', 32}},
+                    Crlf("# c\nT = 32\nH = 10\nV = 10.4\nJ = 2\nU = 25\nN = 30\nL = 30\nD = 2\n"
+                         "B = 50\nS = 3\nC = 300\nW = 200\nF = 137\nP = 100\n")},
+        RewriteCase{"CrlfLastLineWithoutAnEnd",
+                    "T = 31\r\nH = 10",
+                    {},
+                    Crlf("T = 31\nH = 10\nV = 10.4\nJ = 2\nU = 25\nN = 30\nL = 30\nD = 2\n"
+                         "B = 50\nS = 3\nC = 300\nW = 200\nF = 137\nP = 100\n")},
+        RewriteCase{"LettersWithoutALineAreAppended",
+                    "# only a comment, no line end",
+                    {},
+                    "# only a comment, no line end\n"
+                    "T = 31\nH = 10\nV = 10.4\nJ = 2\nU = 25\nN = 30\nL = 30\nD = 2\nB = 50\n"
+                    "S = 3\nC = 300\nW = 200\nF = 137\nP = 100\n"},
+        RewriteCase{"TheByteOrderMarkAndVersionStay",
+                    "\xEF\xBB\xBFversion = 1\n" + std::string(kWorkedFile),
+                    {{'S', 5}},
+                    "\xEF\xBB\xBFversion = 1\n" + WorkedWith("S = 3", "S = 5")}),
+    [](const testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
 
 TEST(DesignFileTest, MissingLettersAreNamedInOrder) {
   EXPECT_EQ(MissingLetters(ReadDesignText("P = 1\nT = 2\n").values), "HVJUNLDBSCWF");

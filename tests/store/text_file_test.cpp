@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NUL byte", std::string("T = 31\0", 7), FileRead::Refused,
                  "not a text file (NUL bytes or invalid UTF-8)"},
         ReadCase{"cut UTF-8", "T = 31 # \xC3", FileRead::Refused,
-                 "not a text file (NUL bytes or invalid UTF-8)"}));
+                 ": line 1: byte 0xC3 is not UTF-8; save the file as UTF-8 text"},
+        ReadCase{"Latin-1 in a later comment", "T = 31\n\n# caf\xE9\n", FileRead::Refused,
+                 ": line 3: byte 0xE9 is not UTF-8; save the file as UTF-8 text"},
+        ReadCase{"byte-order mark", "\xEF\xBB\xBFT = 31\n", FileRead::Read, ""}));
 
 TEST(ReadTextFile, RefusesAFolder) {
   ScratchFolder folder;

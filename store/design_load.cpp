@@ -1,0 +1,40 @@
+#include "store/design_load.hpp"
+
+namespace varlock {
+
+bool LoadDesignFile(const std::string& path, LoadPurpose purpose, LoadedDesign& loaded,
+                    std::string& error) {
+  loaded = {};
+  const FileKinds kinds =
+      purpose == LoadPurpose::Saving ? FileKinds::RegularOnly : FileKinds::AnyStream;
+  switch (ReadTextFile(path, loaded.text, error, kinds, &loaded.stamp)) {
+    case FileRead::Missing:
+      if (purpose == LoadPurpose::Saving) return true;
+      error = path + ": no such design file";
+      return false;
+    case FileRead::Refused:
+      return false;
+    case FileRead::Read:
+      break;
+  }
+  loaded.exists = true;
+  const DesignFileReading reading = ReadDesignText(loaded.text);
+  if (!reading.error.empty()) {
+    error = path + ": " + reading.error;
+    return false;
+  }
+  loaded.values = reading.values;
+  return true;
+}
+
+bool ChangedOnDisk(const std::string& path, const LoadedDesign& loaded) {
+  const std::optional<FileStamp> now = StampOf(path);
+  if (!now || !loaded.exists) return now.has_value() != loaded.exists;
+  if (*now == loaded.stamp) return false;
+  std::string text;
+  std::string error;
+  if (ReadTextFile(path, text, error) != FileRead::Read) return true;
+  return text != loaded.text;
+}
+
+}  // namespace varlock

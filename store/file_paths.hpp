@@ -1,0 +1,34 @@
+// Paths and descriptors as every writer of files in store/ needs them: the
+// folder and name of a path, its symlinks followed, a temporary name beside
+// it, and a write that goes on until all is written.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace varlock {
+
+// "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path);
+std::string NameOf(const std::string& path);
+
+// The path that `path` leads to through its symlinks, which need not exist.
+// False, with `error_number`, when the links loop or cannot be read.
+bool FollowLinks(const std::string& path, std::string& target, int& error_number);
+
+// The file that `path` names once its symlinks are followed as far as they
+// can be; it may not exist yet.
+std::string LinkTarget(const std::string& path);
+
+// The resolved folder of `path`, symlinks followed, and its name: one
+// spelling for one place, whether the file exists yet or not.
+std::string ResolvedPath(const std::string& path);
+
+// A name for a temporary beside `path` for mkstemp: "." + name + ".XXXXXX",
+// the name cut so that the whole stays within the longest name a folder holds.
+std::string TemporaryBeside(const std::string& path);
+
+// Writes all of `text` to `fd`, again after a signal; false with errno set.
+bool WriteAll(int fd, std::string_view text);
+
+}  // namespace varlock
