@@ -7,6 +7,7 @@
 
 #include "chart/plot_svg.hpp"
 #include "cli/exit_status.hpp"
+#include "store/file_paths.hpp"
 #include "store/output_file.hpp"
 #include "sweep/ordered_chunks.hpp"
 #include "text/plain_text.hpp"
@@ -89,7 +90,7 @@ std::string Keys(const ChartRequest& chart) {
 // Why the chart cannot be made, before anything is written; or empty.
 std::string ChartRefusal(const DesignRequest& request, const OutputFormat* format,
                          const ChartRequest& chart) {
-  if (chart.path == "-" && format) {
+  if (chart.path == kStandardStream && format) {
     return "--plot - writes the chart to standard output, where the rows of --format would go "
            "too; give the chart a file, or leave out --format";
   }

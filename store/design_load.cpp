@@ -1,10 +1,20 @@
 #include "store/design_load.hpp"
 
+#include "store/file_paths.hpp"
+
 namespace varlock {
 
 bool LoadDesignFile(const std::string& path, LoadPurpose purpose, LoadedDesign& loaded,
                     std::string& error) {
   loaded = {};
+  if (purpose == LoadPurpose::Saving && path == kStandardStream) {
+    // Not a file named "-" made on Q, nor a design read from a stream that
+    // cannot take it back.
+    error = path +
+            ": standard input cannot be saved to; give the design file's name, or read "
+            "it with varlock calc -";
+    return false;
+  }
   const FileKinds kinds =
       purpose == LoadPurpose::Saving ? FileKinds::RegularOnly : FileKinds::AnyStream;
   switch (ReadTextFile(path, loaded.text, error, kinds, &loaded.stamp)) {

@@ -8,6 +8,10 @@
 
 namespace varlock {
 
+// The name that stands for standard input where a file is read, and for
+// standard output where one is written.
+inline constexpr std::string_view kStandardStream = "-";
+
 // "." for a bare name, "/" for a name in the root.
 std::string FolderOf(const std::string& path);
 std::string NameOf(const std::string& path);

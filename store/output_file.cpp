@@ -26,7 +26,7 @@ std::string OutputFile::Failed(int error_number) const {
 
 bool OutputFile::Open(const std::string& path, std::string& error) {
   path_ = path;
-  if (path == "-") {
+  if (path == kStandardStream) {
     kind_ = Kind::StandardOutput;
     fd_ = STDOUT_FILENO;
     return true;
@@ -122,7 +122,7 @@ bool OutputFile::Commit(std::string& error) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  if (a == "-" || b == "-") return false;
+  if (a == kStandardStream || b == kStandardStream) return false;
   struct stat first {};
   struct stat second {};
   if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {

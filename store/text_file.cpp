@@ -183,10 +183,10 @@ FileRead ReadTextFile(const std::string& path, std::string& text, std::string& e
   const bool any_stream = kinds == FileKinds::AnyStream;
   // O_NONBLOCK: a FIFO given by mistake is refused below instead of waiting.
   Descriptor opened(
-      any_stream && path == "-"
+      any_stream && path == kStandardStream
           ? -1
           : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (any_stream ? 0 : O_NONBLOCK)));
-  const int fd = any_stream && path == "-" ? STDIN_FILENO : opened.get();
+  const int fd = any_stream && path == kStandardStream ? STDIN_FILENO : opened.get();
   if (fd < 0) {
     if (errno == ENOENT) return FileRead::Missing;
     error = Reason(path, errno);

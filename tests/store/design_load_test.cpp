@@ -35,6 +35,11 @@ TEST(LoadDesignFile, TheTwoPurposesTakeDifferentFiles) {
   EXPECT_EQ(loaded.values[0], 31);
   EXPECT_EQ(loaded.text, "\xEF\xBB\xBFversion = 1\nT = 31\n");
 
+  EXPECT_FALSE(LoadDesignFile("-", LoadPurpose::Saving, loaded, error));
+  EXPECT_EQ(error,
+            "-: standard input cannot be saved to; give the design file's name, or read it with "
+            "varlock calc -");
+
   folder.Write("bad.toml", "T = 31\nT = 32\n");
   EXPECT_FALSE(LoadDesignFile(folder / "bad.toml", LoadPurpose::Saving, loaded, error));
   EXPECT_EQ(error, folder / "bad.toml" + ": line 2: T is given again (first on line 1)");
