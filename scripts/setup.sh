@@ -6,7 +6,7 @@
 #
 #   program   building the optimised program: compiler, CMake, ncursesw, CLI11, nlohmann-json
 #   tests     the test suite and the benchmarks: the program's, and GoogleTest, Google
-#             Benchmark, libvterm, pkg-config, tmux, Python, groff
+#             Benchmark, libvterm, pkg-config, tmux, Python, groff, nec2c
 #   clang     the sanitizer and fuzzer builds: clang and its runtime libraries
 #   package   the Debian package and its checks: dpkg-shlibdeps, lintian, man
 #   fresh     the check on a never-touched machine: mmdebstrap, bubblewrap, tmux
@@ -19,7 +19,7 @@ packages_of() {
   case $1 in
     program) echo g++ make cmake libncurses-dev libcli11-dev nlohmann-json3-dev ;;
     tests) echo "$(packages_of program) libgtest-dev libgmock-dev libbenchmark-dev" \
-      libvterm-dev pkgconf tmux python3 groff-base ;;
+      libvterm-dev pkgconf tmux python3 groff-base nec2c ;;
     clang) echo clang libclang-rt-dev ;;
     package) echo dpkg-dev lintian man-db ;;
     fresh) echo mmdebstrap bubblewrap tmux ;;
