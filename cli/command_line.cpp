@@ -10,6 +10,7 @@
 #include "cli/exit_status.hpp"
 #include "cli/help_text.hpp"
 #include "cli/json_rows.hpp"
+#include "cli/nec_command.hpp"
 #include "cli/sweep.hpp"
 #include "cli/text_report.hpp"
 #include "text/number_grammar.hpp"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::string_view kCalc = "calc";
 constexpr std::string_view kSweep = "sweep";
+constexpr std::string_view kNec = "nec";
 
 // What each option takes, for the message when its value is missing.
 struct OptionTaking {
@@ -27,12 +29,15 @@ struct OptionTaking {
   std::string_view takes;
 };
 
-constexpr std::array<OptionTaking, 5> kOptionsTaking{{
+constexpr std::array<OptionTaking, 8> kOptionsTaking{{
     {"--format", "text, csv or json (a sweep: csv or json)"},
     {"--limit", "a number of watts, such as 1 or 5"},
     {"--limit-kind", "emrp, erp or eirp"},
     {"--plot", "the name of an SVG file, such as chart.svg"},
     {"--y", "result names separated by commas, such as power_radiated_W"},
+    {"--output", "the name of the deck's file, such as antenna.nec"},
+    {"--ground", "perfect or sommerfeld"},
+    {"--sweep", "FROM:TO:STEP or FROM:TO:*FACTOR in kHz, such as 130:140:1"},
 }};
 
 struct Command {
@@ -44,6 +49,7 @@ struct Command {
   std::optional<std::string> limit_kind;
   std::optional<std::string> plot;
   std::optional<std::string> y;
+  NecRequest nec;
 };
 
 CLI::App* AddCommand(CLI::App& program, std::string_view name, Command& command) {
@@ -64,10 +70,12 @@ std::string Unknown(std::string_view command, std::string_view argument) {
              "; the options are --help and --version, before a command calc or sweep";
     }
     return "unknown command " + std::string(argument) +
-           "; the commands are calc and sweep, and varlock FILE opens one design file";
+           "; the commands are calc, sweep and nec, and varlock FILE opens one design file";
   }
   const std::string_view options = command == kCalc ? "--format, --limit, --limit-kind and --help"
-                                                    : "--format, --plot, --y and --help";
+                                   : command == kNec
+                                       ? "--output, --ground, --sweep, --no-loads and --help"
+                                       : "--format, --plot, --y and --help";
   std::string message = "unknown option " + std::string(argument) + "; the options of " +
                         std::string(command) + " are " + std::string(options);
   const std::string_view other = command == kCalc ? kSweep : kCalc;
@@ -237,7 +245,8 @@ int RunSweepCommand(const Command& command, int workers, Output& out, std::strin
 }  // namespace
 
 bool IsCommandLine(std::string_view first_argument) {
-  return first_argument == kCalc || first_argument == kSweep || first_argument.starts_with('-');
+  return first_argument == kCalc || first_argument == kSweep || first_argument == kNec ||
+         first_argument.starts_with('-');
 }
 
 int RunCommandLine(const std::vector<std::string>& arguments, int workers, Output& out,
@@ -263,6 +272,19 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
   sweep_app->add_option("--plot", sweep.plot)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   sweep_app->add_option("--y", sweep.y)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  Command nec;
+  nec.name = kNec;
+  CLI::App* nec_app = program.add_subcommand(std::string(kNec));
+  nec_app->set_help_flag();
+  nec_app->allow_extras();
+  nec_app->add_flag("-h,--help", nec.help);
+  nec_app->add_option("arguments", nec.nec.arguments);
+  for (auto [name, value] :
+       {std::pair{"--output", &nec.nec.output}, std::pair{"--ground", &nec.nec.ground},
+        std::pair{"--sweep", &nec.nec.sweep}}) {
+    nec_app->add_option(name, *value)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  }
+  nec_app->add_flag("--no-loads", nec.nec.no_loads);
 
   const Command* command = nullptr;
   std::string prefix = "varlock: ";
@@ -276,23 +298,31 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
   } catch (const CLI::ArgumentMismatch& mismatch) {
     if (calc_app->parsed()) prefix = "varlock calc: ";
     if (sweep_app->parsed()) prefix = "varlock sweep: ";
+    if (nec_app->parsed()) prefix = "varlock nec: ";
     return refuse(MissingValue(mismatch.what()));
   } catch (const CLI::ParseError& failure) {
     return refuse(failure.what());
   }
   if (calc_app->parsed()) command = &calc;
   if (sweep_app->parsed()) command = &sweep;
+  if (nec_app->parsed()) command = &nec;
   if (command) prefix = "varlock " + command->name + ": ";
 
   if (help || (command && command->help)) {
-    const std::string text = !command ? ProgramHelp() : command == &calc ? CalcHelp() : SweepHelp();
+    const std::string text = !command           ? ProgramHelp()
+                             : command == &calc ? CalcHelp()
+                             : command == &nec  ? NecHelp()
+                                                : SweepHelp();
     if (out.Write(text)) return 0;
     error = "varlock: " + out.error();
     return kFailedStatus;
   }
   if (!program.remaining().empty()) return refuse(Unknown("", program.remaining().front()));
   if (command) {
-    const std::vector<std::string> extras = (command == &calc ? calc_app : sweep_app)->remaining();
+    const std::vector<std::string> extras = (command == &calc  ? calc_app
+                                             : command == &nec ? nec_app
+                                                               : sweep_app)
+                                                ->remaining();
     const auto extra = std::find_if(extras.begin(), extras.end(),
                                     [](const std::string& text) { return text != "--"; });
     if (extra != extras.end()) return refuse(Unknown(command->name, *extra));
@@ -302,11 +332,12 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
     error = "varlock: " + out.error();
     return kFailedStatus;
   }
-  if (!command) return refuse("give a command, calc or sweep; varlock --help tells more");
+  if (!command) return refuse("give a command, calc, sweep or nec; varlock --help tells more");
 
-  const int status = command == &calc ? RunCalc(*command, out, error)
-                                      : RunSweepCommand(*command, workers, out, error);
-  if (status != 0) error = OneLine(prefix + error);
+  const int status = command == &calc  ? RunCalc(*command, out, error)
+                     : command == &nec ? RunNec(command->nec, out, error)
+                                       : RunSweepCommand(*command, workers, out, error);
+  if (status != 0 || !error.empty()) error = OneLine(prefix + error);
   return status;
 }
 

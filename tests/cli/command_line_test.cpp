@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "varlock: unknown option --frobnicate; the options are --help and --version, "
                  "before a command calc or sweep"},
         BadInput{{"evaluate", "{dir}/worked.txt"},
-                 "varlock: unknown command evaluate; the commands are calc and sweep, and "
+                 "varlock: unknown command evaluate; the commands are calc, sweep and nec, and "
                  "varlock FILE opens one design file"},
         BadInput{{"calc", "{dir}/worked.txt", "--colour"},
                  "varlock calc: unknown option --colour; the options of calc are --format, "

@@ -1,0 +1,101 @@
+#include "cli/nec_command.hpp"
+
+#include <cctype>
+
+#include "cli/design_request.hpp"
+#include "cli/exit_status.hpp"
+#include "model/design_row.hpp"
+#include "model/nec_deck.hpp"
+#include "store/text_file.hpp"
+#include "sweep/sweep_range.hpp"
+
+namespace varlock {
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+bool ReadGround(const NecRequest& request, NecOptions& options, std::string& error) {
+  if (!request.ground) return true;
+  const std::string ground = Lower(*request.ground);
+  if (ground == "perfect") {
+    options.ground = NecGround::Perfect;
+  } else if (ground == "sommerfeld") {
+    options.ground = NecGround::Sommerfeld;
+  } else {
+    error = "--ground " + *request.ground +
+            ": the grounds are perfect (the default) and sommerfeld, the soil type's";
+    return false;
+  }
+  return true;
+}
+
+// The sweep in kilohertz, as the FR card takes it in megahertz.
+bool ReadSweep(const NecRequest& request, NecOptions& options, std::string& error) {
+  if (!request.sweep) return true;
+  std::string why;
+  const SweepRange range = SweepRange::Parse(*request.sweep, why);
+  if (range.count() == 0) {
+    error = "--sweep " + *request.sweep + ": " + why;
+    return false;
+  }
+  if (!(range.from() > 0)) {
+    error = "--sweep " + *request.sweep + ": the frequencies start above 0 kHz";
+    return false;
+  }
+  NecFrequencies frequencies;
+  frequencies.first = range.from() / 1000;
+  frequencies.count = range.count();
+  frequencies.geometric = range.geometric();
+  if (range.count() > 1) {
+    frequencies.step = range.geometric() ? range.ValueAt(1) / range.ValueAt(0)
+                                         : (range.ValueAt(1) - range.ValueAt(0)) / 1000;
+  } else {
+    frequencies.step = range.geometric() ? 1 : 0;
+  }
+  options.sweep = frequencies;
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& warnings) {
+  std::string line;
+  for (const std::string& warning : warnings) line += (line.empty() ? "" : "; ") + warning;
+  return line;
+}
+
+}  // namespace
+
+int RunNec(const NecRequest& request, Output& out, std::string& error) {
+  NecOptions options;
+  options.loads = !request.no_loads;
+  DesignRequest design;
+  if (!ReadGround(request, options, error) || !ReadSweep(request, options, error) ||
+      !ReadDesignRequest(request.arguments, false, design, error)) {
+    return kRefusedStatus;
+  }
+  if (request.output && request.output->empty()) {
+    error = "--output needs a value: the name of the deck's file, such as antenna.nec";
+    return kRefusedStatus;
+  }
+  DesignRow row;
+  EvaluateRow(design.base, std::nullopt, row);
+  const std::string_view refusal = NecDeckRefusal(row.design);
+  if (!refusal.empty()) {
+    error = std::string(refusal);
+    return kRefusedStatus;
+  }
+  const NecDeck deck = MakeNecDeck(row.design, row.results, options, VARLOCK_VERSION);
+  if (request.output) {
+    if (!WriteFileAtomically(*request.output, deck.text, error)) return kFailedStatus;
+  } else if (!out.Write(deck.text)) {
+    error = out.error();
+    return kFailedStatus;
+  }
+  error = deck.warnings.empty() ? "" : "warning: " + Joined(deck.warnings);
+  return 0;
+}
+
+}  // namespace varlock
