@@ -346,9 +346,9 @@ def update_doc(path, tables):
         f.write(text)
 
 
-def check_doc(path, tables):
+def check_doc(path, tables, begin=BEGIN, end=END):
     """True when the document already holds these tables; otherwise says where it differs."""
-    old, new = spliced(path, tables)
+    old, new = spliced(path, tables, begin, end)
     if old == new:
         return True
     diff = difflib.unified_diff(old.splitlines(True), new.splitlines(True), path, "generated")

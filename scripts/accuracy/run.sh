@@ -9,7 +9,7 @@
 #                                           docs/accuracy.md holds these tables
 #
 # Installs nec2c when it is missing (as root, or through sudo), builds
-# tools/model_figures, tools/nec_deck and the program with the dev preset,
+# tools/model_figures and tools/nec_deck with the dev preset,
 # and keeps every NEC2 deck and output under build/accuracy/nec/.
 set -eu
 cd "$(dirname "$0")/../.."
@@ -27,13 +27,13 @@ if ! command -v nec2c >/dev/null 2>&1; then
 fi
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target model_figures nec_deck varlock >/dev/null
+cmake --build --preset dev --target model_figures nec_deck >/dev/null
 
 work=build/accuracy
 mkdir -p "$work"
 nec="python3 -B scripts/accuracy/compare.py --model build/dev/tools/model_figures
   --deck build/dev/tools/nec_deck --work $work"
-stations="python3 -B scripts/accuracy/real_stations.py --program build/dev/varlock --work $work"
+stations="python3 -B scripts/accuracy/real_stations.py --model build/dev/tools/model_figures --work $work"
 case "${1-}" in
   "") $nec && $stations ;;
   --update-doc) $nec --update-doc docs/accuracy.md && $stations --update-doc docs/accuracy.md ;;
