@@ -66,9 +66,24 @@ std::string Joined(const std::vector<std::string>& warnings) {
   return line;
 }
 
+// A swept value, which a deck of one design cannot hold.
+bool RefuseSwept(const std::vector<std::string>& arguments, std::string& error) {
+  for (const std::string& argument : arguments) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos || argument.substr(0, equals).find('/') != std::string::npos ||
+        argument.find(':', equals) == std::string::npos) {
+      continue;
+    }
+    error = argument + ": a deck holds one design; --sweep FROM:TO:STEP steps its frequency";
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunNec(const NecRequest& request, Output& out, std::string& error) {
+  if (RefuseSwept(request.arguments, error)) return kRefusedStatus;
   NecOptions options;
   options.loads = !request.no_loads;
   DesignRequest design;

@@ -188,17 +188,31 @@ def bad_input_writes_nothing(folder):
             (["X=1"], "varlock nec: X=1: X is not a design value"),
             (["--ground", "wet"], "varlock nec: --ground wet: the grounds are perfect"),
             (["--sweep", "0:10:1"], "varlock nec: --sweep 0:10:1: the frequencies start above 0"),
-            (["--sweep", "130:140:0"], "varlock nec: --sweep 130:140:0: a step of 0")):
+            (["--sweep", "130:140:0"], "varlock nec: --sweep 130:140:0: a step of 0"),
+            (["F=130:140:1"], "varlock nec: F=130:140:1: a deck holds one design; --sweep")):
         run = varlock("nec", WORKED, *args, "--output", path)
         expect(run.returncode == 2 and run.stdout == "" and run.stderr.startswith(message)
                and run.stderr.count("\n") == 1, f"{args}: {run.returncode} {run.stderr!r}")
         expect(not os.path.exists(path), f"{args}: a deck was written")
 
 
+def deck_that_cannot_be_written(folder):
+    with open("/dev/full", "w") as full:
+        run = subprocess.run([PROGRAM, "nec", WORKED], stdout=full, stderr=subprocess.PIPE,
+                             text=True)
+    expect(run.returncode == 1 and run.stderr.startswith("varlock nec: standard output: No space")
+           and run.stderr.count("\n") == 1, f"/dev/full: {run.returncode} {run.stderr!r}")
+    os.mkdir(folder.file("deck.nec"))
+    run = varlock("nec", WORKED, "--output", folder.file("deck.nec"))
+    expect(run.returncode == 1 and run.stderr.startswith("varlock nec: ")
+           and run.stderr.count("\n") == 1, f"onto a folder: {run.returncode} {run.stderr!r}")
+    expect(os.listdir(folder.path) == ["deck.nec"], f"left behind: {os.listdir(folder.path)}")
+
+
 CASES = {case.__name__: case for case in (
     loaded_feed_is_the_models_total_resistance, antenna_alone_reproduces_the_accuracy_figures,
     sweep_passes_through_resonance_at_f, below_nec2s_range_warns_and_still_writes,
-    sommerfeld_ground_runs, bad_input_writes_nothing)}
+    sommerfeld_ground_runs, bad_input_writes_nothing, deck_that_cannot_be_written)}
 
 
 def main():
