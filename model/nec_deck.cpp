@@ -125,7 +125,10 @@ NecDeck MakeNecDeck(const DesignParameters& design, const DesignResults& results
   card("CM The top, H high, is split at its centre by a gap of U; two feeder wires");
   card("CM run from the gap straight down to the ground, so V (which includes");
   card("CM the ground lead) is not modelled. Wires of radius J/2; segments grow");
-  card("CM by 1.3 from U/2 at the top junction up to " + Shortest(options.longest) + " m.");
+  std::size_t segments = 0;
+  for (const NecWire& wire : half) segments += 2 * wire.lengths.size();
+  card("CM by 1.3 from U/2 at the top junction up to " + Shortest(options.longest) +
+       " m: " + std::to_string(segments) + " segments.");
   if (options.wire_loss) {
     card("CM Copper skin-effect loss on every segment: " + Exponent(skin) + " ohm/m at F.");
   } else {
@@ -157,7 +160,7 @@ NecDeck MakeNecDeck(const DesignParameters& design, const DesignResults& results
   card("CE");
 
   std::vector<Feed> feeds;
-  const std::string radius = Fixed(geometry.radius(), 6);
+  const std::string radius = Exponent(geometry.radius());
   int tag = 0;
   for (const double side : {1.0, -1.0}) {
     for (std::size_t index = 0; index < half.size(); ++index) {

@@ -143,6 +143,7 @@ TEST(NecDeck, CommentsTheDesignThenBuildsTheAntennaAndItsLoads) {
   }
 
   EXPECT_EQ(CardsNamed(cards, "GW").size(), 8u);
+  EXPECT_THAT(deck.text, ::testing::HasSubstr(" 432 segments.\n"));
   EXPECT_EQ(CardsNamed(cards, "GN"), (std::vector<Card>{{"GN", "1"}}));
   EXPECT_EQ(CardsNamed(cards, "LD")[0][1], "2");
   EXPECT_NEAR(std::stod(CardsNamed(cards, "LD")[0][5]), SkinResistancePerMetre(137e3, 0.001), 1e-9);
