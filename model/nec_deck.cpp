@@ -15,6 +15,8 @@ constexpr double kNecMarginalBelow = 0.05;  // megahertz
 constexpr double kNecUnusableBelow = 0.01;  // megahertz
 // The thin-wire kernel wants segments several radii long.
 constexpr double kShortestSegmentInRadii = 8;
+// NEC2 solves a full complex matrix of the segments: 1.6 GB for 10000.
+constexpr double kMostSegments = 10000;
 
 std::string Number(double value, std::chars_format format, int precision) {
   char buffer[64];
@@ -92,13 +94,16 @@ std::vector<std::string> Warnings(const DesignParameters& design, const DesignRe
 
 }  // namespace
 
-std::string_view NecDeckRefusal(const DesignParameters& design) {
+std::string_view NecDeckRefusal(const DesignParameters& design, double longest) {
   if (!(design.WireDiameter > 0)) return "J, the wire diameter, must be above 0 for NEC2";
   if (!(design.FeederSpacing > design.WireDiameter)) {
     return "U, the feeder spacing, must exceed J, the wire diameter, or the feeder wires touch";
   }
   if (!(design.TopLength * 1000 > design.FeederSpacing)) {
     return "T, the top, must be longer than U, the gap between its halves";
+  }
+  if (!((design.TopHeight + design.TopLength / 2) * 2 / longest < kMostSegments)) {
+    return "the antenna needs more than 10000 segments: NEC2's matrix would not fit in memory";
   }
   return {};
 }

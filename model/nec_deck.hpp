@@ -40,9 +40,10 @@ struct NecDeck {
   std::vector<std::string> warnings;  // each one line, also in a comment card
 };
 
-// Why no deck can be made of the design (feeder wires that touch, a top no
-// longer than the gap), or empty.
-std::string_view NecDeckRefusal(const DesignParameters& design);
+// Why no deck can be made of the design with segments up to `longest`
+// metres (feeder wires that touch, a top no longer than the gap, more
+// segments than NEC2 can solve), or empty.
+std::string_view NecDeckRefusal(const DesignParameters& design, double longest = kLongestSegment);
 
 // The deck of a design that NecDeckRefusal accepts; `results` are the
 // design's, `version` names the program in the first comment card.

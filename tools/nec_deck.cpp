@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   }
   if (seen.size() != varlock::kDesignLetters.size()) return Usage("every design letter is needed");
   if (!(options.longest > 0)) return Usage("the longest segment is above 0 m");
-  const std::string_view refusal = varlock::NecDeckRefusal(design);
+  const std::string_view refusal = varlock::NecDeckRefusal(design, options.longest);
   if (!refusal.empty()) return Usage(std::string(refusal));
 
   varlock::DesignResults results;

@@ -189,6 +189,7 @@ def bad_input_writes_nothing(folder):
             (["--ground", "wet"], "varlock nec: --ground wet: the grounds are perfect"),
             (["--sweep", "0:10:1"], "varlock nec: --sweep 0:10:1: the frequencies start above 0"),
             (["--sweep", "130:140:0"], "varlock nec: --sweep 130:140:0: a step of 0"),
+            (["T=1e9"], "varlock nec: the antenna needs more than 10000 segments"),
             (["F=130:140:1"], "varlock nec: F=130:140:1: a deck holds one design; --sweep")):
         run = varlock("nec", WORKED, *args, "--output", path)
         expect(run.returncode == 2 and run.stdout == "" and run.stderr.startswith(message)

@@ -118,6 +118,14 @@ TEST(NecDeck, RefusesWhatNec2CannotModel) {
     d.TopLength = c.T;
     EXPECT_EQ(!NecDeckRefusal(d).empty(), c.refused) << c.J << " " << c.U << " " << c.T;
   }
+  // The worked design has 432 segments: at a sixteenth of the length, 6912.
+  DesignParameters large = testing::WorkedDesign();
+  EXPECT_TRUE(NecDeckRefusal(large, kLongestSegment / 16).empty());
+  EXPECT_FALSE(NecDeckRefusal(large, kLongestSegment / 32).empty());
+  for (const double huge : {1e5, 1e300}) {
+    large.TopLength = huge;
+    EXPECT_THAT(std::string(NecDeckRefusal(large)), ::testing::HasSubstr("10000 segments"));
+  }
 }
 
 TEST(NecDeck, CommentsTheDesignThenBuildsTheAntennaAndItsLoads) {
