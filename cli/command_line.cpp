@@ -96,7 +96,13 @@ bool ReadInvocation(const Command& command, const std::vector<std::string>& argu
       if (unknown.empty()) unknown = UnknownOption(command, argument);
       continue;
     }
-    if (equals != std::string::npos) {
+    if (option->takes == nullptr) {
+      if (equals != std::string::npos) {
+        error = std::string(name) + " takes no value";
+        return false;
+      }
+      invocation.options[std::string(name)] = "";
+    } else if (equals != std::string::npos) {
       invocation.options[std::string(name)] = argument.substr(equals + 1);
     } else if (at + 1 < arguments.size() && !arguments[at + 1].starts_with("--")) {
       invocation.options[std::string(name)] = arguments[++at];
@@ -182,8 +188,9 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
   if (!command)
     return refuse("give a command, " + CommandNames(" or ") + "; varlock --help tells more");
 
+  // A command that succeeds may still leave a line of warning.
   const int status = command->run(invocation, workers, out, error);
-  if (status != 0) error = OneLine(prefix + error);
+  if (!error.empty()) error = OneLine(prefix + error);
   return status;
 }
 

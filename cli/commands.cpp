@@ -6,6 +6,7 @@
 #include "cli/design_request.hpp"
 #include "cli/exit_status.hpp"
 #include "cli/help_text.hpp"
+#include "cli/nec_command.hpp"
 #include "cli/row_writer.hpp"
 #include "cli/sweep.hpp"
 #include "text/number_grammar.hpp"
@@ -175,14 +176,37 @@ int RunSweepCommand(const Invocation& invocation, int workers, Output& out, std:
   return RunSweep(request, format, chart, workers, out, error);
 }
 
+constexpr CommandOption kOutput{
+    "--output", "FILE",
+    [] { return std::string("the name of the deck's file, such as antenna.nec"); }};
+constexpr CommandOption kGround{"--ground", "G",
+                                [] { return std::string("perfect or sommerfeld"); }};
+constexpr CommandOption kFrequencySweep{
+    "--sweep", "RANGE",
+    [] { return std::string("frequencies in kHz, FROM:TO:STEP or FROM:TO:*FACTOR"); }};
+constexpr CommandOption kNoLoads{"--no-loads", "", nullptr};
+
+int RunNecCommand(const Invocation& invocation, int /*workers*/, Output& out, std::string& error) {
+  NecRequest request;
+  request.arguments = invocation.arguments;
+  if (const std::string* output = invocation.Option(kOutput.name)) request.output = *output;
+  if (const std::string* ground = invocation.Option(kGround.name)) request.ground = *ground;
+  if (const std::string* sweep = invocation.Option(kFrequencySweep.name)) request.sweep = *sweep;
+  request.no_loads = invocation.Option(kNoLoads.name) != nullptr;
+  return RunNec(request, out, error);
+}
+
 constexpr std::array<const CommandOption*, 3> kCalcOptions{&kFormat, &kLimit, &kLimitKind};
 constexpr std::array<const CommandOption*, 3> kSweepOptions{&kFormat, &kPlot, &kY};
+constexpr std::array<const CommandOption*, 4> kNecOptions{&kOutput, &kGround, &kFrequencySweep,
+                                                          &kNoLoads};
 
 }  // namespace
 
-const std::array<Command, 2> kCommands{{
+const std::array<Command, 3> kCommands{{
     {"calc", kCalcOptions, CalcHelp, RunCalc},
     {"sweep", kSweepOptions, SweepHelp, RunSweepCommand},
+    {"nec", kNecOptions, NecHelp, RunNecCommand},
 }};
 
 const Command* FindCommand(std::string_view name) {

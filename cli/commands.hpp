@@ -15,8 +15,9 @@ namespace varlock {
 
 struct CommandOption {
   std::string_view name;   // "--format"
-  std::string_view value;  // how the usage names its value: "F", "WATTS"
-  std::string (*takes)();  // what its value may be, for the message when it is missing
+  std::string_view value;  // how the usage names its value: "F", "WATTS"; empty for a flag
+  std::string (*takes)();  // what its value may be, for the message when it is missing;
+                           // null for a flag, which takes none
 };
 
 // A command as given: its arguments (FILE and X=VALUE) in order, and its
@@ -40,7 +41,7 @@ struct Command {
   int (*run)(const Invocation& invocation, int workers, Output& out, std::string& error);
 };
 
-extern const std::array<Command, 2> kCommands;
+extern const std::array<Command, 3> kCommands;
 
 const Command* FindCommand(std::string_view name);
 

@@ -15,6 +15,9 @@ constexpr std::string_view kCalcUsage =
 constexpr std::string_view kSweepUsage =
     "varlock sweep [FILE] [X=VALUE ...] X=FROM:TO:STEP [Y=FROM:TO:STEP]\n"
     "              [--format csv|json] [--plot OUT.svg --y NAME[,NAME...]]\n";
+constexpr std::string_view kNecUsage =
+    "varlock nec [FILE] [X=VALUE ...] [--output FILE.nec] [--sweep FROM:TO:STEP]\n"
+    "            [--ground perfect|sommerfeld] [--no-loads]\n";
 
 constexpr std::size_t kLineLength = 79;
 constexpr std::string_view kOptionIndent = "                 ";
@@ -65,12 +68,12 @@ std::string ProgramHelp() {
          "\n"
          "varlock                the interactive program\n"
          "varlock FILE           the interactive program on a design file, saved on Q\n" +
-         std::string(kCalcUsage) + std::string(kSweepUsage) +
+         std::string(kCalcUsage) + std::string(kSweepUsage) + std::string(kNecUsage) +
          "varlock --help | --version\n"
          "\n"
          "calc evaluates one design; sweep steps one or two values and writes a row per\n"
-         "design, and a chart. `varlock calc --help` and `varlock sweep --help` tell more,\n"
-         "the manual page varlock(1) everything.\n";
+         "design, and a chart; nec writes a NEC2 deck of the design. `varlock COMMAND\n"
+         "--help` tells more, the manual page varlock(1) everything.\n";
 }
 
 std::string CalcHelp() {
@@ -107,6 +110,27 @@ std::string SweepHelp() {
          "                 value; alone, without --format, it is all that is written\n"
          "  --y NAMES      the results of the chart, separated by commas:\n" +
          WrappedList(PlottableKeys()) +
+         "  -h, --help     this help\n"
+         "\n" +
+         DesignValueList();
+}
+
+std::string NecHelp() {
+  return std::string(kNecUsage) +
+         "\n"
+         "Writes a NEC2 card deck of one design, for nec2c and other NEC2 programs: the\n"
+         "top split by the feeder spacing, two feeder wires to the ground, copper loss,\n"
+         "and at the feed the loading coil and the ground system's loss as the model has\n"
+         "them, over perfect ground, with a 1 V source and a vertical pattern. Below\n"
+         "50 kHz NEC2 is marginal for such small antennas: a warning goes to stderr and\n"
+         "into the deck, which is still written.\n"
+         "\n"
+         "  --output FILE  the deck to FILE instead of standard output\n"
+         "  --ground G     perfect (the default) or sommerfeld: the soil type's ground,\n"
+         "                 for the far-field pattern only\n"
+         "  --sweep RANGE  frequencies FROM:TO:STEP or FROM:TO:*FACTOR in kHz instead of F;\n"
+         "                 the coil stays the one designed for F\n"
+         "  --no-loads     no coil and no ground loss: the antenna's own impedance\n"
          "  -h, --help     this help\n"
          "\n" +
          DesignValueList();

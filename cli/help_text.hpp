@@ -8,5 +8,6 @@ namespace varlock {
 std::string ProgramHelp();
 std::string CalcHelp();
 std::string SweepHelp();
+std::string NecHelp();
 
 }  // namespace varlock

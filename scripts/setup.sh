@@ -6,7 +6,7 @@
 #
 #   program   building the optimised program: compiler, CMake, ncursesw, nlohmann-json
 #   tests     the test suite and the benchmarks: the program's, and GoogleTest, Google
-#             Benchmark, libvterm, pkg-config, tmux, Python, groff
+#             Benchmark, libvterm, pkg-config, tmux, Python, groff, nec2c
 #   clang     the sanitizer and fuzzer builds: clang and its runtime libraries
 #   tidy      clang-tidy, for scripts/tidy.sh
 #   package   the Debian package and its checks: dpkg-shlibdeps, lintian, man
@@ -20,7 +20,7 @@ packages_of() {
   case $1 in
     program) echo g++ make cmake libncurses-dev nlohmann-json3-dev ;;
     tests) echo "$(packages_of program) libgtest-dev libgmock-dev libbenchmark-dev" \
-      libvterm-dev pkgconf tmux python3 groff-base ;;
+      libvterm-dev pkgconf tmux python3 groff-base nec2c ;;
     clang) echo clang libclang-rt-dev ;;
     tidy) echo clang-tidy ;;
     package) echo dpkg-dev lintian man-db ;;

@@ -71,17 +71,21 @@ int main(int argc, char** argv) {
   std::printf(
       "frequency_khz,RadiationResistance,TopReactance,BaseReactance,AntennaWireResistance,"
       "GeometricCapacitance,RadialSystemReactance,TuningReactance,AntennaCoilCapacitance,"
-      "RangeFlag\n");
+      "RangeFlag,CoilInductance,CoilResistance,CoilQ,CoilTurns,CoilWireDiameter,"
+      "RadialSystemResistance,OtherGroundLossResistance,TotalResistance,AntennaCurrent\n");
   for (double khz : frequencies_khz) {
     varlock::SetDesignValue(design, frequency, khz);
     DesignResults results;
     varlock::EvaluateDesign(design, results);
-    std::printf("%.9g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%s\n", khz,
-                results.RadiationResistance, results.TopReactance, results.BaseReactance,
-                results.AntennaWireResistance, results.GeometricCapacitance,
-                results.RadialSystemReactance, results.TuningReactance,
-                results.AntennaCoilCapacitance,
-                results.Range == varlock::RangeFlag::High ? "High" : "Low");
+    std::printf(
+        "%.9g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%s", khz, results.RadiationResistance,
+        results.TopReactance, results.BaseReactance, results.AntennaWireResistance,
+        results.GeometricCapacitance, results.RadialSystemReactance, results.TuningReactance,
+        results.AntennaCoilCapacitance, results.Range == varlock::RangeFlag::High ? "High" : "Low");
+    std::printf(",%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g,%.12g\n", results.CoilInductance,
+                results.CoilResistance, results.CoilQ, results.CoilTurns, results.CoilWireDiameter,
+                results.RadialSystemResistance, results.OtherGroundLossResistance,
+                results.TotalResistance, results.AntennaCurrent);
   }
   return 0;
 }

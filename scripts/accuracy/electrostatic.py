@@ -1,6 +1,6 @@
 """Electrostatic capacitance of the T over perfect ground by the moment method.
 
-Each segment of the NEC2 geometry carries a uniform line charge; the ground
+Each segment of the NEC2 deck carries a uniform line charge; the ground
 plane is replaced by the image charges. The potential is matched to 1 V at
 the centre of every segment, taken on the wire surface, and the capacitance
 is the total charge. The two halves of the T are mirror images in x, so
@@ -42,13 +42,13 @@ def _solve(matrix, rhs):
     return x
 
 
-def capacitance_pf(g):
-    """Capacitance to ground of the whole T, in picofarads."""
-    half = [s for wire in half_wires(g) for s in segments(wire)]
+def capacitance_pf(deck_text, radius):
+    """Capacitance to ground of the whole T of a deck, wires of `radius` metres, in picofarads."""
+    half = [s for wire in half_wires(deck_text) for s in segments(wire)]
     # Observation points on the surface, displaced in y: across both the
     # vertical and the horizontal wires, and not towards the other feeder wire.
     points = [tuple((p + q) / 2 for p, q in zip(a, b)) for a, b in half]
-    points = [(x, y + g.radius, z) for x, y, z in points]
+    points = [(x, y + radius, z) for x, y, z in points]
     sources = []
     for a, b in half:
         length = math.dist(a, b)

@@ -1,13 +1,16 @@
 #!/bin/sh
 # Compares the model's antenna figures with NEC2 (nec2c) for the two worked
-# designs and prints the tables of docs/accuracy.md.
+# designs and with published figures of real stations, and prints the tables
+# of docs/accuracy.md.
 #
 #   scripts/accuracy/run.sh                 tables to stdout and build/accuracy/
 #   scripts/accuracy/run.sh --update-doc    also rewrite the tables in docs/accuracy.md
+#   scripts/accuracy/run.sh --check         fail, showing the difference, unless
+#                                           docs/accuracy.md holds these tables
 #
 # Installs nec2c when it is missing (as root, or through sudo), builds
-# tools/model_figures with the dev preset, and keeps every NEC2 deck and
-# output under build/accuracy/nec/.
+# tools/model_figures and tools/nec_deck with the dev preset,
+# and keeps every NEC2 deck and output under build/accuracy/nec/.
 set -eu
 cd "$(dirname "$0")/../.."
 
@@ -24,13 +27,16 @@ if ! command -v nec2c >/dev/null 2>&1; then
 fi
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target model_figures >/dev/null
+cmake --build --preset dev --target model_figures nec_deck >/dev/null
 
 work=build/accuracy
 mkdir -p "$work"
+nec="python3 -B scripts/accuracy/compare.py --model build/dev/tools/model_figures
+  --deck build/dev/tools/nec_deck --work $work"
+stations="python3 -B scripts/accuracy/real_stations.py --model build/dev/tools/model_figures --work $work"
 case "${1-}" in
-  "") exec python3 -B scripts/accuracy/compare.py --model build/dev/tools/model_figures --work "$work" ;;
-  --update-doc) exec python3 -B scripts/accuracy/compare.py --model build/dev/tools/model_figures \
-    --work "$work" --update-doc docs/accuracy.md ;;
-  *) echo "usage: $0 [--update-doc]" >&2; exit 2 ;;
+  "") $nec && $stations ;;
+  --update-doc) $nec --update-doc docs/accuracy.md && $stations --update-doc docs/accuracy.md ;;
+  --check) $nec --check-doc docs/accuracy.md && $stations --check-doc docs/accuracy.md ;;
+  *) echo "usage: $0 [--update-doc | --check]" >&2; exit 2 ;;
 esac

@@ -1,75 +1,73 @@
-"""The T antenna as the NEC2 runs model it: geometry, segmentation and wire loss.
+"""The T antenna of the NEC2 runs, read back from the deck the program writes.
 
-The top, of overall length T at height H, is split at its centre by a gap
-equal to the feeder spacing U; each half joins one of the two feeder wires at
-x = +-U/2, which run straight down to the ground plane at z = 0. All wires are
-copper of diameter J. Segments start at U/2 at the top junction, where the
-current divides sharply, and grow by a fixed ratio up to a longest segment.
+The program builds the deck (model/nec_geometry.cpp and model/nec_deck.cpp,
+printed by tools/nec_deck), so the comparison runs the very geometry that
+`varlock nec` writes. The wires and their segments are read from the deck's
+GW and GC cards, and the copper loss per metre from its LD 2 card.
 """
 
-import cmath
-import math
 from dataclasses import dataclass
 
-GROWTH = 1.3          # ratio of successive segment lengths near the junction
-LONGEST = 0.125       # metres, the longest segment of the comparison runs
-COPPER_RESISTIVITY = 1.728e-8  # ohm metres: 0.022 ohm for 1 m of 1 mm wire, as in the model
-MU0 = 4e-7 * math.pi
+GROWTH = 1.3    # ratio of successive segment lengths near the junction, as on the GC cards
+LONGEST = 0.125  # metres, the longest segment of the comparison runs
 
 
 @dataclass(frozen=True)
 class Geometry:
-    top_length: float      # T, metres
-    height: float          # H, metres: the vertical runs from the top down to the ground
-    wire_diameter: float   # J, millimetres
-    spacing: float         # U, millimetres
+    values: tuple             # (letter, value) pairs of the design, in the units of entry, F apart
     longest: float = LONGEST  # metres, the longest segment
 
     @property
     def radius(self):
-        return self.wire_diameter / 2000
-
-    @property
-    def junction_x(self):
-        return self.spacing / 2000
-
-
-def graded_lengths(length, first, longest):
-    """Segment lengths along a wire of `length` metres from its junction end:
-    a geometric run from `first` while shorter than `longest`, then the rest
-    in equal segments no longer than `longest`."""
-    graded = []
-    s = first
-    while s < longest and sum(graded) + s < length:
-        graded.append(s)
-        s *= GROWTH
-    rest = length - sum(graded)
-    count = max(1, math.ceil(rest / longest - 1e-9))
-    return graded, [rest / count] * count
+        return dict(self.values)["J"] / 2000
 
 
 @dataclass(frozen=True)
 class Wire:
-    start: tuple       # (x, y, z) metres, junction end
+    tag: int
+    start: tuple   # (x, y, z) metres
     end: tuple
-    lengths: list      # segment lengths from start to end
-    graded: bool       # lengths form one geometric run (a GC card in the deck)
+    lengths: list  # segment lengths from start to end
 
 
-def half_wires(g):
-    """The wires of the half at x > 0, each as a graded part and a uniform
-    part: feeder (top junction downwards), then top (junction outwards)."""
-    x0 = g.junction_x
-    wires = []
-    graded, uniform = graded_lengths(g.height, x0, g.longest)
-    z1 = g.height - sum(graded)
-    wires.append(Wire((x0, 0, g.height), (x0, 0, z1), graded, True))
-    wires.append(Wire((x0, 0, z1), (x0, 0, 0.0), uniform, False))
-    graded, uniform = graded_lengths(g.top_length / 2 - x0, x0, g.longest)
-    x1 = x0 + sum(graded)
-    wires.append(Wire((x0, 0, g.height), (x1, 0, g.height), graded, True))
-    wires.append(Wire((x1, 0, g.height), (g.top_length / 2, 0, g.height), uniform, False))
-    return wires
+def _graded(total, count, ratio):
+    """Segment lengths of a GC taper, as NEC2 forms them from the wire's length."""
+    first = total * (1 - ratio) / (1 - ratio ** count)
+    return [first * ratio ** k for k in range(count)]
+
+
+def wires(deck_text):
+    """Every wire of the deck, in the order of its GW cards."""
+    out = []
+    lines = deck_text.splitlines()
+    for i, line in enumerate(lines):
+        fields = line.split()
+        if not fields or fields[0] != "GW":
+            continue
+        tag, count = int(fields[1]), int(fields[2])
+        start = tuple(float(v) for v in fields[3:6])
+        end = tuple(float(v) for v in fields[6:9])
+        total = sum((e - s) ** 2 for s, e in zip(start, end)) ** 0.5
+        after = lines[i + 1].split() if i + 1 < len(lines) else []
+        if count == 0:
+            lengths = []
+        elif after and after[0] == "GC":
+            lengths = _graded(total, count, float(after[3]))
+        else:
+            lengths = [total / count] * count
+        out.append(Wire(tag, start, end, lengths))
+    return out
+
+
+def half_wires(deck_text):
+    """The wires at x > 0: feeder (junction downwards, graded then uniform),
+    then top (junction outwards, graded then uniform)."""
+    every = wires(deck_text)
+    return every[:len(every) // 2]
+
+
+def is_feeder(wire):
+    return wire.start[0] == wire.end[0]
 
 
 def segments(wire):
@@ -86,24 +84,10 @@ def segments(wire):
     return out
 
 
-def skin_resistance_per_metre(frequency_hz, radius):
-    """Exact RF resistance per metre of a round copper wire, from the internal
-    impedance Z = k / (2 pi a sigma) * I0(k a) / I1(k a), k = (1 + j) / depth."""
-    sigma = 1 / COPPER_RESISTIVITY
-    depth = 1 / math.sqrt(math.pi * frequency_hz * MU0 * sigma)
-    z = (1 + 1j) * radius / depth
-    q = z * z / 4
-    term0 = term1 = 1 + 0j
-    sum0 = sum1 = 0j
-    for k in range(400):  # power series of I0 and I1; ample for radius/depth up to about 60
-        sum0 += term0
-        sum1 += term1
-        term0 *= q / ((k + 1) * (k + 1))
-        term1 *= q / ((k + 1) * (k + 2))
-        if abs(term0) < 1e-17 * abs(sum0) and abs(term1) < 1e-17 * abs(sum1):
-            break
-    i0 = sum0
-    i1 = z / 2 * sum1
-    impedance = (1 + 1j) / depth / (2 * math.pi * radius * sigma) * i0 / i1
-    assert cmath.isfinite(impedance)
-    return impedance.real
+def wire_resistance_per_metre(deck_text):
+    """The copper skin-effect resistance per metre of the deck's LD 2 card."""
+    for line in deck_text.splitlines():
+        fields = line.split()
+        if fields[:2] == ["LD", "2"]:
+            return float(fields[5])
+    raise RuntimeError("the deck has no LD 2 card")

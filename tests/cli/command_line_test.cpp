@@ -548,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The command and its options.
         BadInput{{"--frobnicate"},
                  "varlock: unknown option --frobnicate; the options are --help and --version, "
-                 "before a command calc or sweep"},
+                 "before a command calc, sweep or nec"},
         BadInput{{"F=130:140:1"},
                  "varlock: F=130:140:1 needs a command before it: varlock calc [FILE] X=VALUE "
                  "... or varlock sweep [FILE] X=FROM:TO:STEP"},
@@ -560,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "varlock calc: --format: a second design file after {dir}/worked.txt; give one "
                  "FILE"},
         BadInput{{"evaluate", "{dir}/worked.txt"},
-                 "varlock: unknown command evaluate; the commands are calc and sweep, and "
+                 "varlock: unknown command evaluate; the commands are calc, sweep and nec, and "
                  "varlock FILE opens one design file"},
         BadInput{{"calc", "{dir}/worked.txt", "--colour"},
                  "varlock calc: unknown option --colour; the options of calc are --format, "

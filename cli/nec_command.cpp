@@ -1,0 +1,127 @@
+#include "cli/nec_command.hpp"
+
+#include <cctype>
+
+#include "cli/design_request.hpp"
+#include "cli/exit_status.hpp"
+#include "model/design_row.hpp"
+#include "model/nec_deck.hpp"
+#include "store/output_file.hpp"
+#include "sweep/sweep_range.hpp"
+
+namespace varlock {
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+bool ReadGround(const NecRequest& request, NecOptions& options, std::string& error) {
+  if (!request.ground) return true;
+  const std::string ground = Lower(*request.ground);
+  if (ground == "perfect") {
+    options.ground = NecGround::Perfect;
+  } else if (ground == "sommerfeld") {
+    options.ground = NecGround::Sommerfeld;
+  } else {
+    error = "--ground " + *request.ground +
+            ": the grounds are perfect (the default) and sommerfeld, the soil type's";
+    return false;
+  }
+  return true;
+}
+
+// The sweep in kilohertz, as the FR card takes it in megahertz.
+bool ReadSweep(const NecRequest& request, NecOptions& options, std::string& error) {
+  if (!request.sweep) return true;
+  std::string why;
+  const SweepRange range = SweepRange::Parse(*request.sweep, why);
+  if (range.count() == 0) {
+    error = "--sweep " + *request.sweep + ": " + why;
+    return false;
+  }
+  if (!(range.from() > 0)) {
+    error = "--sweep " + *request.sweep + ": the frequencies start above 0 kHz";
+    return false;
+  }
+  NecFrequencies frequencies;
+  frequencies.first = range.from() / 1000;
+  frequencies.count = range.count();
+  frequencies.geometric = range.geometric();
+  if (range.count() > 1) {
+    frequencies.step = range.geometric() ? range.ValueAt(1) / range.ValueAt(0)
+                                         : (range.ValueAt(1) - range.ValueAt(0)) / 1000;
+  } else {
+    frequencies.step = range.geometric() ? 1 : 0;
+  }
+  options.sweep = frequencies;
+  return true;
+}
+
+std::string Joined(const std::vector<std::string>& warnings) {
+  std::string line;
+  for (const std::string& warning : warnings) line += (line.empty() ? "" : "; ") + warning;
+  return line;
+}
+
+// A swept value, which a deck of one design cannot hold.
+bool RefuseSwept(const std::vector<std::string>& arguments, std::string& error) {
+  for (const std::string& argument : arguments) {
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos || argument.substr(0, equals).find('/') != std::string::npos ||
+        argument.find(':', equals) == std::string::npos) {
+      continue;
+    }
+    error = argument + ": a deck holds one design; --sweep FROM:TO:STEP steps its frequency";
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunNec(const NecRequest& request, Output& out, std::string& error) {
+  if (RefuseSwept(request.arguments, error)) return kRefusedStatus;
+  NecOptions options;
+  options.loads = !request.no_loads;
+  DesignRequest design;
+  if (!ReadGround(request, options, error) || !ReadSweep(request, options, error) ||
+      !ReadDesignRequest(request.arguments, false, design, error)) {
+    return kRefusedStatus;
+  }
+  if (request.output && request.output->empty()) {
+    error = "--output needs a value: the name of the deck's file, such as antenna.nec";
+    return kRefusedStatus;
+  }
+  DesignRow row;
+  EvaluateRow(design.base, std::nullopt, row);
+  const std::string_view refusal = NecDeckRefusal(row.design);
+  if (!refusal.empty()) {
+    error = std::string(refusal);
+    return kRefusedStatus;
+  }
+  // The destination is opened before the deck is made, as a chart's is: one
+  // that cannot be written is bad input, and nothing is written.
+  OutputFile destination;
+  if (request.output) {
+    if (design.file && SameFile(*design.file, *request.output)) {
+      error = "--output " + *request.output + " is the design file " + *design.file +
+              "; a deck never writes over its own design";
+      return kRefusedStatus;
+    }
+    if (!destination.Open(*request.output, error)) return kRefusedStatus;
+  }
+  const NecDeck deck = MakeNecDeck(row.design, row.results, options, VARLOCK_VERSION);
+  if (request.output) {
+    if (!destination.Write(deck.text, error) || !destination.Commit(error)) return kFailedStatus;
+  } else if (!out.Write(deck.text)) {
+    error = out.error();
+    return kFailedStatus;
+  }
+  error = deck.warnings.empty() ? "" : "warning: " + Joined(deck.warnings);
+  return 0;
+}
+
+}  // namespace varlock

@@ -1,0 +1,27 @@
+// varlock nec: the NEC2 card deck of one design, for nec2c and other NEC2
+// programs, to stdout or to a file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/output.hpp"
+
+namespace varlock {
+
+struct NecRequest {
+  std::vector<std::string> arguments;  // [FILE] [X=VALUE ...], as for calc
+  std::optional<std::string> output;   // --output FILE.nec
+  std::optional<std::string> ground;   // --ground perfect|sommerfeld
+  std::optional<std::string> sweep;    // --sweep FROM:TO:STEP or FROM:TO:*FACTOR, kilohertz
+  bool no_loads = false;               // --no-loads: the antenna alone
+};
+
+// Writes the deck of the design asked for. Returns the exit status: 0; 1
+// when the deck could not be written; 2 for bad input, before anything is
+// written. `error` then holds one line for stderr; with status 0 it may
+// hold one line of warning, where NEC2 is outside its validity.
+int RunNec(const NecRequest& request, Output& out, std::string& error);
+
+}  // namespace varlock
