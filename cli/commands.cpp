@@ -36,6 +36,11 @@ constexpr CommandOption kFormat{
 constexpr CommandOption kLimit{"--limit", "WATTS",
                                [] { return std::string("a number of watts, such as 1 or 5"); }};
 constexpr CommandOption kLimitKind{"--limit-kind", "KIND", [] { return KindNames(" or "); }};
+constexpr CommandOption kCurrent{"--current", "AMPS", [] {
+                                   return std::string(
+                                       "the antenna current measured at the foot, in amperes, "
+                                       "such as 1.4");
+                                 }};
 constexpr CommandOption kPlot{
     "--plot", "OUT.svg", [] { return std::string("the name of an SVG file, such as chart.svg"); }};
 constexpr CommandOption kY{
@@ -137,18 +142,31 @@ bool ReadChart(const Invocation& invocation, std::optional<ChartRequest>& chart,
   return true;
 }
 
+bool ReadCurrent(const Invocation& invocation, std::optional<double>& current, std::string& error) {
+  const std::string* text = invocation.Option(kCurrent.name);
+  if (!text) return true;
+  const ParsedNumber amperes = ParseNumber(*text);
+  if (amperes.status != NumberStatus::Valid || !IsMeasuredCurrent(amperes.value)) {
+    error = "--current " + *text + ": the current is a number of amperes above 0, such as 1.4";
+    return false;
+  }
+  current = amperes.value;
+  return true;
+}
+
 int RunCalc(const Invocation& invocation, int /*workers*/, Output& out, std::string& error) {
   const OutputFormat* format = ReadFormat(invocation, false, "text", error);
   if (format == nullptr) return kRefusedStatus;
-  std::optional<LicenceLimit> limit;
+  RowRequest wanted;
   DesignRequest request;
-  if (!ReadLimit(invocation, limit, error) ||
+  if (!ReadLimit(invocation, wanted.limit, error) ||
+      !ReadCurrent(invocation, wanted.measured_current, error) ||
       !ReadDesignRequest(invocation.arguments, false, request, error)) {
     return kRefusedStatus;
   }
   DesignRow row;
-  EvaluateRow(request.base, limit, row);
-  const std::unique_ptr<RowWriter> writer = format->make(limit, Designs::One);
+  EvaluateRow(request.base, wanted, row);
+  const std::unique_ptr<RowWriter> writer = format->make(wanted, Designs::One);
   std::string text;
   writer->Header(text);
   writer->Row(text, row);
@@ -196,7 +214,8 @@ int RunNecCommand(const Invocation& invocation, int /*workers*/, Output& out, st
   return RunNec(request, out, error);
 }
 
-constexpr std::array<const CommandOption*, 3> kCalcOptions{&kFormat, &kLimit, &kLimitKind};
+constexpr std::array<const CommandOption*, 4> kCalcOptions{&kFormat, &kLimit, &kLimitKind,
+                                                           &kCurrent};
 constexpr std::array<const CommandOption*, 3> kSweepOptions{&kFormat, &kPlot, &kY};
 constexpr std::array<const CommandOption*, 4> kNecOptions{&kOutput, &kGround, &kFrequencySweep,
                                                           &kNoLoads};

@@ -11,6 +11,7 @@ namespace varlock {
 namespace {
 
 constexpr std::string_view kLimitPrefix = "limit_";
+constexpr std::string_view kMeasuredPrefix = "measured_";
 
 void AppendField(std::string& out, std::string_view field, bool& first) {
   if (!first) out += ',';
@@ -43,6 +44,14 @@ void CsvRows::AppendHeader(std::string& out) const {
       AppendField(out, std::string(kLimitPrefix) + std::string(kShownResults[index].key), first);
     }
   }
+  if (measured_) {
+    for (const MeasuredFigure& figure : kMeasuredFigures) {
+      AppendField(out, std::string(kMeasuredPrefix) + std::string(figure.key), first);
+    }
+    for (const RadiatedFigure& figure : kRadiatedFigures) {
+      AppendField(out, std::string(kMeasuredPrefix) + std::string(figure.key), first);
+    }
+  }
   out += '\n';
 }
 
@@ -68,6 +77,12 @@ void CsvRows::Append(std::string& out, const DesignRow& row) {
     AppendNumber(out, limit_->watts, first);
     AppendNumber(out, row.limit->transmitter_power, first);
     for (double value : row.limit->shown) AppendNumber(out, value, first);
+  }
+  if (measured_ && row.measured) {
+    for (const MeasuredFigure& figure : kMeasuredFigures) {
+      AppendNumber(out, figure.value(*row.measured), first);
+    }
+    for (double value : row.measured->radiated) AppendNumber(out, value, first);
   }
   out += '\n';
 }

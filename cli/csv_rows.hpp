@@ -12,17 +12,19 @@ namespace varlock {
 
 class CsvRows {
  public:
-  explicit CsvRows(const std::optional<LicenceLimit>& limit) : limit_(limit) {}
+  explicit CsvRows(const RowRequest& request)
+      : limit_(request.limit), measured_(request.measured_current.has_value()) {}
 
   // The letters as typed, the eighteen result keys, the three radiated-power
-  // figures, the two warnings (0 or 1), and with a limit its kind, its watts
-  // and the figures at the limit.
+  // figures, the two warnings (0 or 1), with a limit its kind, its watts and
+  // the figures at the limit, and with a measured current its figures.
   void AppendHeader(std::string& out) const;
 
   void Append(std::string& out, const DesignRow& row);
 
  private:
   std::optional<LicenceLimit> limit_;
+  bool measured_;
   // The design values change little from row to row in a sweep: each keeps
   // its text until it changes.
   std::array<double, kDesignValueCount> typed_{};

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kCalcUsage =
     "varlock calc [FILE] [X=VALUE ...] [--format text|csv|json]\n"
-    "             [--limit WATTS --limit-kind emrp|erp|eirp]\n";
+    "             [--limit WATTS --limit-kind emrp|erp|eirp] [--current AMPS]\n";
 constexpr std::string_view kSweepUsage =
     "varlock sweep [FILE] [X=VALUE ...] X=FROM:TO:STEP [Y=FROM:TO:STEP]\n"
     "              [--format csv|json] [--plot OUT.svg --y NAME[,NAME...]]\n";
@@ -92,6 +92,11 @@ std::string CalcHelp() {
          "                 --limit-kind states it, reaches WATTS, with the antenna current\n"
          "                 and coil voltage at that power:\n" +
          kinds +
+         "  --current AMPS also what the antenna current measured at the foot gives: the\n"
+         "                 power radiated (the current squared times the radiation\n"
+         "                 resistance), the total resistance it implies beside the\n"
+         "                 model's, and the loss the model does not account for; with\n"
+         "                 --limit, the power allowed at the efficiency measured\n"
          "  -h, --help     this help\n"
          "\n" +
          DesignValueList();

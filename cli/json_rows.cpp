@@ -27,7 +27,8 @@ void SetNumber(Json& slot, double value) {
 
 }  // namespace
 
-JsonRows::JsonRows(const std::optional<LicenceLimit>& limit) {
+JsonRows::JsonRows(const RowRequest& request) {
+  const std::optional<LicenceLimit>& limit = request.limit;
   Json& design = object_["design"] = Json::object();
   for (const DesignValue& value : kDesignValues) design[std::string(1, value.letter)] = nullptr;
   Json& results = object_["results"] = Json::object();
@@ -46,6 +47,14 @@ JsonRows::JsonRows(const std::optional<LicenceLimit>& limit) {
     }
   }
 
+  if (request.measured_current) {
+    Json& measured = object_["measured"] = Json::object();
+    for (const MeasuredFigure& figure : kMeasuredFigures)
+      measured[std::string(figure.key)] = nullptr;
+    for (const RadiatedFigure& figure : kRadiatedFigures)
+      measured[std::string(figure.key)] = nullptr;
+  }
+
   // The object is complete: from here its slots stay where they are.
   for (auto& [key, value] : object_["design"].items()) numbers_.push_back(&value);
   for (auto& [key, value] : object_["results"].items()) numbers_.push_back(&value);
@@ -59,6 +68,9 @@ JsonRows::JsonRows(const std::optional<LicenceLimit>& limit) {
       numbers_.push_back(&at_limit[std::string(kShownResults[index].key)]);
     }
   }
+  if (request.measured_current) {
+    for (auto& [key, value] : object_["measured"].items()) numbers_.push_back(&value);
+  }
   wire_ = &object_["warnings"][std::string(kWireWarningKey.json)];
   invalid_ = &object_["warnings"][std::string(kResultsInvalidKey.json)];
 }
@@ -71,6 +83,12 @@ void JsonRows::Append(std::string& out, const DesignRow& row, int indent) {
   if (row.limit) {
     SetNumber(*numbers_.at(slot++), row.limit->transmitter_power);
     for (double value : row.limit->shown) SetNumber(*numbers_.at(slot++), value);
+  }
+  if (row.measured) {
+    for (const MeasuredFigure& figure : kMeasuredFigures) {
+      SetNumber(*numbers_.at(slot++), figure.value(*row.measured));
+    }
+    for (double value : row.measured->radiated) SetNumber(*numbers_.at(slot++), value);
   }
   *wire_ = row.wire_warning;
   *invalid_ = row.results_invalid;

@@ -1,7 +1,7 @@
 // JSON: one object per design, with "design" (the values as typed),
 // "results" (the eighteen by their keys), "warnings" ("wire" and
-// "results_invalid"), the three radiated-power figures and, with a limit,
-// "limit". A value that is not a finite number is null.
+// "results_invalid"), the three radiated-power figures, with a limit
+// "limit", and with a measured current "measured". A value that is not a finite number is null.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -16,7 +16,7 @@ namespace varlock {
 // The object is built once and only its values change from row to row.
 class JsonRows {
  public:
-  explicit JsonRows(const std::optional<LicenceLimit>& limit);
+  explicit JsonRows(const RowRequest& request);
   // The slots point into the object: a copy would point into another's.
   JsonRows(const JsonRows&) = delete;
   JsonRows& operator=(const JsonRows&) = delete;

@@ -96,7 +96,7 @@ int RunNec(const NecRequest& request, Output& out, std::string& error) {
     return kRefusedStatus;
   }
   DesignRow row;
-  EvaluateRow(design.base, std::nullopt, row);
+  EvaluateRow(design.base, {}, row);
   const std::string_view refusal = NecDeckRefusal(row.design);
   if (!refusal.empty()) {
     error = std::string(refusal);

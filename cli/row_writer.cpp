@@ -11,7 +11,7 @@ namespace {
 
 class TextWriter final : public RowWriter {
  public:
-  explicit TextWriter(const std::optional<LicenceLimit>& limit) : limit_(limit) {}
+  explicit TextWriter(const RowRequest& request) : limit_(request.limit) {}
   void Row(std::string& out, const DesignRow& row) override { out += TextReport(row, limit_); }
 
  private:
@@ -20,7 +20,7 @@ class TextWriter final : public RowWriter {
 
 class CsvWriter final : public RowWriter {
  public:
-  explicit CsvWriter(const std::optional<LicenceLimit>& limit) : rows_(limit) {}
+  explicit CsvWriter(const RowRequest& request) : rows_(request) {}
   void Header(std::string& out) override { rows_.AppendHeader(out); }
   void Row(std::string& out, const DesignRow& row) override { rows_.Append(out, row); }
 
@@ -30,8 +30,8 @@ class CsvWriter final : public RowWriter {
 
 class JsonWriter final : public RowWriter {
  public:
-  JsonWriter(const std::optional<LicenceLimit>& limit, Designs designs)
-      : rows_(limit), indent_(designs == Designs::One ? 2 : -1) {}
+  JsonWriter(const RowRequest& request, Designs designs)
+      : rows_(request), indent_(designs == Designs::One ? 2 : -1) {}
   void Row(std::string& out, const DesignRow& row) override { rows_.Append(out, row, indent_); }
 
  private:
@@ -43,16 +43,16 @@ class JsonWriter final : public RowWriter {
 
 const std::array<OutputFormat, 3> kOutputFormats{{
     {"text", true, false,
-     [](const std::optional<LicenceLimit>& limit, Designs) -> std::unique_ptr<RowWriter> {
-       return std::make_unique<TextWriter>(limit);
+     [](const RowRequest& request, Designs) -> std::unique_ptr<RowWriter> {
+       return std::make_unique<TextWriter>(request);
      }},
     {"csv", true, true,
-     [](const std::optional<LicenceLimit>& limit, Designs) -> std::unique_ptr<RowWriter> {
-       return std::make_unique<CsvWriter>(limit);
+     [](const RowRequest& request, Designs) -> std::unique_ptr<RowWriter> {
+       return std::make_unique<CsvWriter>(request);
      }},
     {"json", true, true,
-     [](const std::optional<LicenceLimit>& limit, Designs designs) -> std::unique_ptr<RowWriter> {
-       return std::make_unique<JsonWriter>(limit, designs);
+     [](const RowRequest& request, Designs designs) -> std::unique_ptr<RowWriter> {
+       return std::make_unique<JsonWriter>(request, designs);
      }},
 }};
 

@@ -28,7 +28,8 @@ struct OutputFormat {
   std::string_view name;  // as --format names it, lower case
   bool of_calc;
   bool of_sweep;
-  std::unique_ptr<RowWriter> (*make)(const std::optional<LicenceLimit>& limit, Designs designs);
+  // A writer of rows evaluated for `request`.
+  std::unique_ptr<RowWriter> (*make)(const RowRequest& request, Designs designs);
 };
 
 // text: the readable report; csv: a header and a row per design; json: one

@@ -63,7 +63,9 @@ Section RadiatedSection(const DesignRow& row) {
 Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
   std::string kind(limit.figure->kind);
   for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind, {}};
+  Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind +
+                      (row.measured ? ", at the efficiency measured" : ""),
+                  {}};
   const PowerFigure& power = kTransmitterPowerAtLimit;
   Line line{std::string(power.name), FormatFixed(row.limit->transmitter_power, 0, power.decimals),
             std::string(power.unit), ""};
@@ -83,10 +85,28 @@ Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
   return section;
 }
 
+Section MeasuredSection(const MeasuredCurrent& measured) {
+  Section section{"From the antenna current measured, " + ShortestText(measured.current) + " A",
+                  {}};
+  for (const MeasuredFigure& figure : kMeasuredFigures) {
+    section.lines.push_back({std::string(figure.name),
+                             FormatFixed(figure.value(measured), 0, figure.decimals),
+                             std::string(figure.unit), ""});
+  }
+  for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
+    const RadiatedFigure& figure = kRadiatedFigures[i];
+    section.lines.push_back({std::string(figure.name),
+                             FormatFixed(measured.radiated[i], 0, figure.decimals),
+                             std::string(figure.unit), ""});
+  }
+  return section;
+}
+
 }  // namespace
 
 std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& limit) {
   std::vector<Section> sections{DesignSection(row), ResultsSection(row), RadiatedSection(row)};
+  if (row.measured) sections.push_back(MeasuredSection(*row.measured));
   if (limit && row.limit) sections.push_back(LimitSection(row, *limit));
 
   std::size_t name_width = 0;

@@ -106,7 +106,7 @@ void CheckCsv(std::string_view text) {
     TypedDesign typed{};
     for (std::size_t k = 0; k < typed.size(); ++k) typed[k] = Number(fields[k]);
     DesignRow row;
-    EvaluateRow(typed, std::nullopt, row);
+    EvaluateRow(typed, {}, row);
     for (std::size_t k = 0; k < row.shown.size(); ++k) {
       const std::string_view field = fields[typed.size() + k];
       if (field.empty()) {

@@ -1,11 +1,12 @@
 #include "model/design_row.hpp"
 
+#include <cmath>
+
 #include "model/evaluate_design.hpp"
 
 namespace varlock {
 
-void EvaluateRow(const TypedDesign& typed, const std::optional<LicenceLimit>& limit,
-                 DesignRow& row) {
+void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow& row) {
   row.typed = typed;
   for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
     SetDesignValue(row.design, kDesignValues[i], typed[i]);
@@ -16,15 +17,28 @@ void EvaluateRow(const TypedDesign& typed, const std::optional<LicenceLimit>& li
   row.wire_warning = NeedsWireWarning(row.results);
   row.results_invalid = ResultsInvalid(row.results);
   row.limit.reset();
-  if (!limit) return;
+  row.measured.reset();
+  if (request.measured_current) {
+    row.measured = AtMeasuredCurrent(row.design, row.results, *request.measured_current);
+  }
+  if (!request.limit) return;
+  const LicenceLimit& limit = *request.limit;
   DesignParameters at_limit = row.design;
-  at_limit.TxPower = TransmitterPowerAtLimit(row.results, *limit->figure, limit->watts);
+  at_limit.TxPower = row.measured
+                         ? TransmitterPowerAtLimit(*row.measured, *limit.figure, limit.watts)
+                         : TransmitterPowerAtLimit(row.results, *limit.figure, limit.watts);
   DesignResults results;
   EvaluateDesign(at_limit, results);
   const auto shown = ShownResults(at_limit, results);
   row.limit = LimitFigures{at_limit.TxPower, {}};
+  // The measured current grows with the root of the power, and the coil's
+  // voltage with the current.
+  const double scale = row.measured ? row.measured->current *
+                                          std::sqrt(at_limit.TxPower / row.design.TxPower) /
+                                          results.AntennaCurrent
+                                    : 1;
   for (std::size_t i = 0; i < kShownAtLimit.size(); ++i) {
-    row.limit->shown[i] = shown[kShownAtLimit[i]];
+    row.limit->shown[i] = shown[kShownAtLimit[i]] * scale;
   }
 }
 

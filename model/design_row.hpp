@@ -9,6 +9,7 @@
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 #include "model/design_values.hpp"
+#include "model/measured_current.hpp"
 #include "model/radiated_power.hpp"
 #include "model/shown_results.hpp"
 
@@ -20,6 +21,13 @@ using TypedDesign = std::array<double, kDesignValueCount>;
 struct LicenceLimit {
   const RadiatedFigure* figure;
   double watts;
+};
+
+// What a row is evaluated for besides the design: the transmitter power at a
+// licence limit, and the figures of an antenna current measured at the foot.
+struct RowRequest {
+  std::optional<LicenceLimit> limit;
+  std::optional<double> measured_current;  // amperes
 };
 
 // The design at the transmitter power that brings the figure to the limit:
@@ -41,10 +49,12 @@ struct DesignRow {
   bool wire_warning = false;
   bool results_invalid = false;
   std::optional<LimitFigures> limit;
+  std::optional<MeasuredCurrent> measured;
 };
 
-// The design as the entry rules store `typed`, evaluated.
-void EvaluateRow(const TypedDesign& typed, const std::optional<LicenceLimit>& limit,
-                 DesignRow& row);
+// The design as the entry rules store `typed`, evaluated. With a measured
+// current, the limit is reached at the measured efficiency, and the current
+// and coil voltage there are the measured current's, scaled.
+void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow& row);
 
 }  // namespace varlock

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -105,7 +107,7 @@ DesignRow ModelRow(const std::vector<std::string>& typed) {
     values[kDesignLetters.find(entry[0])] = Number(entry.substr(2));
   }
   DesignRow row;
-  EvaluateRow(values, std::nullopt, row);
+  EvaluateRow(values, {}, row);
   return row;
 }
 
@@ -302,6 +304,56 @@ TEST(Calc, RaisedValuesAreEvaluatedAtTheirLimitsAndMarked) {
   EXPECT_EQ(Number(row[14]), ModelRow(With(kWorked, "T=0.01")).shown[0]);
 }
 
+// A current of 1.2 A measured on the worked design, worked by hand: 1.44 A^2
+// times its 0.023215 ohm of radiation resistance is 33.43 mW radiated; 100 W
+// over 1.44 A^2 is 69.44 ohm, against the model's 51.555 ohm, so 17.89 ohm of
+// loss the model does not know. 1 W EMRP then needs 1 / 0.0003343 = 2991 W,
+// with 1.2 A times the root of 29.91, 6.56 A, at the foot.
+TEST(Calc, AMeasuredCurrentGivesWhatTheStationRadiates) {
+  const Outcome text = Varlock(Calc(kWorked, {"--current", "1.2"}));
+  ASSERT_EQ(text.status, 0) << text.error;
+  for (const char* line : {"antenna current, as measured +1.20 A\n", "power radiated +0.033 W\n",
+                           "total resistance that the current implies +69.4 ohm\n",
+                           "total resistance of the model +51.6 ohm\n",
+                           "loss that the model does not account for +17.9 ohm\n"}) {
+    EXPECT_THAT(text.out, ::testing::ContainsRegex(line));
+  }
+
+  const Outcome csv = Varlock(Calc(kWorked, {"--current", "1.2", "--format", "csv"}));
+  ASSERT_EQ(csv.status, 0) << csv.error;
+  const std::vector<std::string> lines = Split(csv.out, '\n');
+  const std::vector<std::string> header = Split(lines[0], ',');
+  const std::vector<std::string> row = Split(lines[1], ',');
+  const auto column = [&](const std::string& key) {
+    const auto at = std::find(header.begin(), header.end(), key);
+    EXPECT_NE(at, header.end()) << key;
+    return at == header.end() ? NAN : Number(row[static_cast<std::size_t>(at - header.begin())]);
+  };
+  EXPECT_EQ(column("measured_current_A"), 1.2);
+  EXPECT_NEAR(column("measured_power_radiated_W"), 0.03343, 0.00001);
+  EXPECT_NEAR(column("measured_total_resistance_ohm"), 69.444, 0.001);
+  EXPECT_NEAR(column("measured_model_total_resistance_ohm"), 51.555, 0.001);
+  EXPECT_NEAR(column("measured_unaccounted_loss_ohm"), 17.890, 0.001);
+  EXPECT_NEAR(column("measured_eirp_W"), 3 * 0.03343, 0.00003);
+
+  const Outcome json = Varlock(Calc(
+      kWorked, {"--current", "1.2", "--limit", "1", "--limit-kind", "emrp", "--format", "json"}));
+  ASSERT_EQ(json.status, 0) << json.error;
+  const nlohmann::json object = nlohmann::json::parse(json.out);
+  EXPECT_NEAR(object["measured"]["power_radiated_W"].get<double>(), 0.03343, 0.00001);
+  EXPECT_NEAR(object["limit"]["transmitter_power_W"].get<double>(), 2991.3, 0.1);
+  EXPECT_NEAR(object["limit"]["antenna_current_A"].get<double>(), 6.563, 0.001);
+  // Without the current, the limit is the model's own: 45.03 mW of each 100 W
+  // radiated, so 2220.7 W; either way the current at the limit is the one
+  // that radiates 1 W through the radiation resistance.
+  const Outcome model =
+      Varlock(Calc(kWorked, {"--limit", "1", "--limit-kind", "emrp", "--format", "json"}));
+  const nlohmann::json own = nlohmann::json::parse(model.out);
+  EXPECT_FALSE(own.contains("measured"));
+  EXPECT_NEAR(own["limit"]["transmitter_power_W"].get<double>(), 2220.7, 0.1);
+  EXPECT_NEAR(own["limit"]["antenna_current_A"].get<double>(), 6.563, 0.001);
+}
+
 // A limit that no power reaches shows dashes, and the report says why.
 TEST(Calc, ALimitBeyondAnyPowerSaysWhy) {
   const Outcome run = Varlock(Calc(kWorked, {"--limit", "1e308", "--limit-kind", "eirp"}));
@@ -490,6 +542,10 @@ TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
   }
   for (const RadiatedFigure& figure : kRadiatedFigures) {
     EXPECT_TRUE(in_manual(std::string(figure.key))) << figure.key;
+    EXPECT_TRUE(in_manual("measured_" + std::string(figure.key))) << figure.key;
+  }
+  for (const MeasuredFigure& figure : kMeasuredFigures) {
+    EXPECT_TRUE(in_manual("measured_" + std::string(figure.key))) << figure.key;
   }
 }
 
@@ -559,15 +615,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"calc", "{dir}/worked.txt", "--", "--format"},
                  "varlock calc: --format: a second design file after {dir}/worked.txt; give one "
                  "FILE"},
+        BadInput{{"calc", "{dir}/worked.txt", "--current", "0"},
+                 "varlock calc: --current 0: the current is a number of amperes above 0, such as "
+                 "1.4"},
+        BadInput{{"calc", "{dir}/worked.txt", "--current=-1.2"},
+                 "varlock calc: --current -1.2: the current is a number of amperes above 0, such "
+                 "as 1.4"},
+        BadInput{{"calc", "{dir}/worked.txt", "--current", "inf"},
+                 "varlock calc: --current inf: the current is a number of amperes above 0, such "
+                 "as 1.4"},
+        BadInput{{"calc", "{dir}/worked.txt", "--current"},
+                 "varlock calc: --current needs a value: the antenna current measured at the "
+                 "foot, in amperes, such as 1.4"},
+        BadInput{{"sweep", "{dir}/worked.txt", "N=1:2:1", "--current", "1"},
+                 "varlock sweep: --current is an option of varlock calc; the options of sweep "
+                 "are --format, --plot, --y and --help"},
         BadInput{{"evaluate", "{dir}/worked.txt"},
                  "varlock: unknown command evaluate; the commands are calc, sweep and nec, and "
                  "varlock FILE opens one design file"},
         BadInput{{"calc", "{dir}/worked.txt", "--colour"},
                  "varlock calc: unknown option --colour; the options of calc are --format, "
-                 "--limit, --limit-kind and --help"},
+                 "--limit, --limit-kind, --current and --help"},
         BadInput{{"calc", "{dir}/worked.txt", "--plot", "{dir}/chart.svg"},
                  "varlock calc: --plot is an option of varlock sweep; the options of calc are "
-                 "--format, --limit, --limit-kind and --help"},
+                 "--format, --limit, --limit-kind, --current and --help"},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--limit=1"},
                  "varlock sweep: --limit is an option of varlock calc; the options of sweep are "
                  "--format, --plot, --y and --help"},
