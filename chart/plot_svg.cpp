@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -79,10 +78,7 @@ std::string Line(double x1, double y1, double x2, double y2, std::string_view at
 
 // A tick value as a label: six significant digits at most, as short as that allows.
 std::string TickLabel(double value) {
-  char buffer[40];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6).ptr;
-  const std::string label(buffer, end);
+  const std::string label = SignificantText(value, 6);
   return label == "-0" ? "0" : label;
 }
 

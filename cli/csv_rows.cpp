@@ -1,7 +1,6 @@
 #include "cli/csv_rows.hpp"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "text/shortest_number.hpp"
 
@@ -49,8 +48,7 @@ void CsvRows::Append(std::string& out, const DesignRow& row) {
   bool first = true;
   for (std::size_t i = 0; i < row.typed.size(); ++i) {
     // Bit for bit, so that 0 and -0 keep texts of their own.
-    if (!typed_known_ ||
-        std::bit_cast<std::uint64_t>(row.typed[i]) != std::bit_cast<std::uint64_t>(typed_[i])) {
+    if (!typed_known_ || std::memcmp(&row.typed[i], &typed_[i], sizeof(double)) != 0) {
       typed_[i] = row.typed[i];
       typed_text_[i] = ShortestText(row.typed[i]);
     }

@@ -181,10 +181,7 @@ double SweepRange::ValueAt(std::size_t i) const {
   if (decimal_) {
     // Within the span of FROM and TO, so it cannot overflow.
     const std::int64_t units = from_units_ + static_cast<std::int64_t>(i) * step_units_;
-    const std::string text = std::to_string(units) + "e" + std::to_string(exponent_);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    return ParseNumber(std::to_string(units) + "e" + std::to_string(exponent_)).value;
   }
   if (geometric())
     return RoundedToSignificant(from_ * std::pow(factor_, static_cast<double>(i)), 15);
