@@ -23,13 +23,14 @@ foreach(entry IN LISTS varlock_header_libraries)
   list(GET entry 1 target)
   list(GET entry 2 header)
   string(REGEX REPLACE "/.*" "" folder "${header}")
+  string(MAKE_C_IDENTIFIER "${target}" place)
   find_path(varlock_${folder}_root "${header}" PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
             NO_DEFAULT_PATH REQUIRED)
-  file(MAKE_DIRECTORY "${varlock_headers}/${target}")
-  file(CREATE_LINK "${varlock_${folder}_root}/${folder}" "${varlock_headers}/${target}/${folder}"
+  file(MAKE_DIRECTORY "${varlock_headers}/${place}")
+  file(CREATE_LINK "${varlock_${folder}_root}/${folder}" "${varlock_headers}/${place}/${folder}"
        SYMBOLIC)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES
-    INTERFACE_INCLUDE_DIRECTORIES "${varlock_headers}/${target}")
+    INTERFACE_INCLUDE_DIRECTORIES "${varlock_headers}/${place}")
 endforeach()
 set_property(TARGET fmt::fmt-header-only PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
