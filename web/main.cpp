@@ -73,7 +73,7 @@ bool OpenStart(const std::vector<std::string>& arguments, Start& start, std::str
   if (arguments.size() == 2 && arguments[0] == "--link") {
     std::string error;
     start.design = DesignOfLink(arguments[1], error);
-    if (!start.design) message = "varlock: link: " + error;
+    if (!start.design) message = "varlock link: " + error;
     return start.design.has_value();
   }
   return arguments.empty();

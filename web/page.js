@@ -220,10 +220,16 @@
       return;
     }
     const json = runCommand([...args, '--format', 'json']);
-    if (keys.length) $('chart').innerHTML = commandLine.FS.readFile('/chart.svg', { encoding: 'utf8' });
+    let svg = '';
+    if (keys.length) {
+      commandLine.FS.chmod('/chart.svg', 0o644);  // the file system's umask may leave it mode 0
+      svg = commandLine.FS.readFile('/chart.svg', { encoding: 'utf8' });
+      // Inline in HTML, the chart goes without its XML declaration.
+      $('chart').innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
+    }
     download('csv', csv.output, 'sweep.csv', 'text/csv');
     download('json', json.output, 'sweep.json', 'application/json');
-    page.sweep = { csv: csv.output, json: json.output, svg: $('chart').innerHTML };
+    page.sweep = { csv: csv.output, json: json.output, svg };
     $('sweep-downloads').hidden = false;
   }
   $('sweep-form').addEventListener('submit', sweep);
@@ -241,6 +247,12 @@
       $('chart-keys').append(label);
     }
     page.commandLineReady = true;
+  });
+
+  // A link pasted over the page's own address starts on its design.
+  window.addEventListener('hashchange', () => {
+    const link = decodeURIComponent(location.hash.slice(1));
+    if (link && link !== page.link) startRun(['--link', link]);
   });
 
   fit();

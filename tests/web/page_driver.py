@@ -58,6 +58,8 @@ class Page:
         self.open(fragment)
 
     def open(self, fragment=""):
+        # A new document each time: a change of the fragment alone is not a load.
+        self.driver.get("about:blank")
         self.driver.get(self.url + ("#" + fragment if fragment else ""))
         self.wait(lambda: self.driver.execute_script(
             "return !!(window.varlockPage && window.varlockPage.painted > 0"
