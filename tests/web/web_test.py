@@ -77,6 +77,22 @@ class WebPageTest(unittest.TestCase):
         self.page.type(BEYOND_RESONANCE_KEYS)
         self.screen_is("kBeyondResonanceScreen", "kBeyondResonanceColours")
 
+    def test_notes_restart_and_quit_answer_as_natively(self):
+        self.page.type("RrRRE")
+        self.page.wait_text(25, " Enter overall length of horizontal top of T, metres ....")
+        self.page.type(WORKED_KEYS[1:])
+        self.page.type("r")
+        self.page.wait_text(1, " Program Name: VARLOCK")
+        self.page.type(WORKED_KEYS)
+        self.screen_is("kWorkedScreen", "kWorkedColours")
+        self.page.type("Q")
+        ended = self.page.wait(self.page.ended, "the program to end")
+        self.assertEqual(ended["status"], 0)
+        self.page.driver.find_element("id", "again").click()
+        self.page.wait_text(1, " Program Name: VARLOCK")
+        self.page.type(WORKED_KEYS)
+        self.screen_is("kWorkedScreen", "kWorkedColours")
+
     def test_keys_without_a_character_are_ignored(self):
         before = self.page.text()
         for key in ("ArrowDown", "F1", "PageUp", "ArrowLeft"):
