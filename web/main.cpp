@@ -3,6 +3,7 @@
 // link; varlock_command is the command line, for the sweep panel.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -79,7 +80,14 @@ bool OpenStart(const std::vector<std::string>& arguments, Start& start, std::str
   return arguments.empty();
 }
 
+// The in-memory file system starts with a umask that leaves new files mode
+// 0, which even their writer cannot open again: files as a shell makes them.
+void UsualFileModes() {
+  umask(022);
+}
+
 int RunPage(const std::vector<std::string>& arguments) {
+  UsualFileModes();
   Start start;
   std::string message;
   if (!OpenStart(arguments, start, message)) {
@@ -113,6 +121,7 @@ extern "C" {
 // Runs the command line on `arguments`, one a line; the sweep runs on one
 // worker, since a page opened from disk can start no thread.
 EMSCRIPTEN_KEEPALIVE int varlock_command(const char* arguments) {
+  varlock::UsualFileModes();
   std::vector<std::string> split;
   std::string_view rest(arguments);
   while (!rest.empty()) {

@@ -23,7 +23,8 @@
     term,
     painted: 0,        // screens shown so far, for tests and benchmarks
     ended: null,       // how the last run ended: {status, message, saved}
-    keyTimes: [],      // from each key's event to its screen shown, in milliseconds
+    keyTimes: [],      // from each key's event to its screen in the widget, in milliseconds
+    firstScreen: 0,    // from navigation to the first screen in the widget, in milliseconds
     link: '',
   };
   window.varlockPage = page;
@@ -57,6 +58,7 @@
           $('message').textContent = '';
         }
         term.write(text, () => {
+          if (!page.painted) page.firstScreen = performance.now();
           page.painted += 1;
           if (pendingKey) {
             page.keyTimes.push(performance.now() - pendingKey);
@@ -131,7 +133,7 @@
     if (key === null) return false;
     event.preventDefault();
     if (!active) return false;
-    pendingKey = performance.now();
+    pendingKey = event.timeStamp;
     if (active.waiter) {
       const waiter = active.waiter;
       active.waiter = null;
@@ -178,6 +180,7 @@
   $('x-letter').value = 'F';
   $('x-range').value = '100:200:10';
 
+  page.runCommand = runCommand;
   function runCommand(args) {
     const status = commandLine.ccall('varlock_command', 'number', ['string'], [args.join('\n')]);
     return {
@@ -213,7 +216,6 @@
     $('sweep-message').textContent = '';
     $('chart').innerHTML = '';
     $('sweep-downloads').hidden = true;
-    try { commandLine.FS.unlink('/chart.svg'); } catch (missing) { /* none yet */ }
     const csv = runCommand([...args, ...plot, '--format', 'csv']);
     if (csv.status !== 0) {
       $('sweep-message').textContent = csv.error;
@@ -222,7 +224,6 @@
     const json = runCommand([...args, '--format', 'json']);
     let svg = '';
     if (keys.length) {
-      commandLine.FS.chmod('/chart.svg', 0o644);  // the file system's umask may leave it mode 0
       svg = commandLine.FS.readFile('/chart.svg', { encoding: 'utf8' });
       // Inline in HTML, the chart goes without its XML declaration.
       $('chart').innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
