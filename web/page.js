@@ -29,17 +29,20 @@
   };
   window.varlockPage = page;
 
-  // The terminal is 80 x 25 whatever the window: scaled to fit, never reflowed.
+  // The terminal is 80 x 25 whatever the window: its font sized to fit, never
+  // reflowed. Whole font sizes keep the rows whole pixels high, without seams.
   function fit() {
     const element = $('screen');
-    element.style.transform = '';
-    const frame = $('screen-frame');
-    const scale = Math.min(frame.clientWidth / element.offsetWidth,
-                           (window.innerHeight * 0.85) / element.offsetHeight);
-    element.style.transform = `scale(${scale})`;
-    frame.style.height = `${element.offsetHeight * scale}px`;
+    const room = Math.min($('screen-frame').clientWidth / element.offsetWidth,
+                          (window.innerHeight * 0.85) / element.offsetHeight);
+    const size = Math.max(8, Math.min(40, Math.floor(term.options.fontSize * room)));
+    if (size !== term.options.fontSize) term.options.fontSize = size;
   }
   window.addEventListener('resize', fit);
+
+  // The program's WebAssembly, from the string of its bytes in the page.
+  const wasmBinary = new Uint8Array(VarlockWasm.length);
+  for (let i = 0; i < VarlockWasm.length; ++i) wasmBinary[i] = VarlockWasm.charCodeAt(i);
 
   let active = null;   // the run the keyboard goes to
   let pendingKey = 0;  // when the key being answered happened
@@ -48,6 +51,7 @@
     const run = { keys: [], waiter: null, shown: false, instance: null };
     const previous = active;
     VarlockModule({
+      wasmBinary,
       print: () => {},
       printErr: (text) => console.warn(text),
       showScreen(text) {
@@ -235,7 +239,7 @@
   }
   $('sweep-form').addEventListener('submit', sweep);
 
-  VarlockModule({ print: () => {}, printErr: () => {} }).then((instance) => {
+  VarlockModule({ wasmBinary, print: () => {}, printErr: () => {} }).then((instance) => {
     commandLine = instance;
     const keys = instance.UTF8ToString(instance._varlock_chart_keys()).split(',');
     for (const key of keys) {
