@@ -255,13 +255,22 @@
   });
 
   // A link pasted over the page's own address starts on its design.
+  // The link as typed where it is not valid percent-encoding; the program says why.
+  function linkOfAddress() {
+    const link = location.hash.slice(1);
+    try {
+      return decodeURIComponent(link);
+    } catch (malformed) {
+      return link;
+    }
+  }
   window.addEventListener('hashchange', () => {
-    const link = decodeURIComponent(location.hash.slice(1));
+    const link = linkOfAddress();
     if (link && link !== page.link) startRun(['--link', link]);
   });
 
   fit();
   term.focus();
-  const link = decodeURIComponent(location.hash.slice(1));
+  const link = linkOfAddress();
   startRun(link ? ['--link', link] : []);
 })();

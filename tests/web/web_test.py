@@ -76,6 +76,12 @@ class WebPageTest(unittest.TestCase):
     def test_design_with_invalid_results_gives_the_native_warning_blinking(self):
         self.page.type(BEYOND_RESONANCE_KEYS)
         self.screen_is("kBeyondResonanceScreen", "kBeyondResonanceColours")
+        # The widget draws no blink itself: the page's style makes those cells blink.
+        animations = self.page.driver.execute_script("""
+            return [...document.querySelectorAll('.xterm-rows span')]
+                .filter(span => span.textContent.includes('RESULTS INVALID'))
+                .map(span => getComputedStyle(span).animationName);""")
+        self.assertEqual(animations, ["varlock-blink"])
 
     def test_notes_restart_and_quit_answer_as_natively(self):
         self.page.type("RrRRE")
@@ -146,6 +152,10 @@ class WebPageTest(unittest.TestCase):
                                 text=True, check=False)
         self.assertIn(native.stderr.strip().removeprefix("varlock calc: "),
                       self.page.driver.find_element("id", "message").text)
+        # Not valid percent-encoding: read as it stands, and refused with a reason.
+        self.page.driver.get(self.page.url + "#T=31&%zz")
+        self.page.wait(lambda: "%zz" in self.page.driver.find_element("id", "message").text,
+                       "the message of a link that is not X=VALUE")
 
     def test_sweep_from_the_panel_gives_the_native_rows_and_chart(self):
         self.page.open(WORKED_LINK)
