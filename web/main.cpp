@@ -42,8 +42,7 @@ struct Start {
 
 // A design file opened as the terminal program opens one; false, with the
 // command line's message, when it cannot be.
-bool OpenDesignFile(const std::string& path, const std::string& name, Start& start,
-                    std::string& message) {
+bool OpenDesignFile(const std::string& path, Start& start, std::string& message) {
   std::string error;
   const FileRead read = ReadTextFile(path, start.text, error);
   if (read == FileRead::Refused) {
@@ -53,14 +52,14 @@ bool OpenDesignFile(const std::string& path, const std::string& name, Start& sta
   if (read == FileRead::Missing) return true;
   const DesignFileReading reading = ReadDesignText(start.text);
   if (!reading.error.empty()) {
-    message = "varlock: " + name + ": " + reading.error;
+    message = "varlock: " + path + ": " + reading.error;
     return false;
   }
   const std::string missing = MissingLetters(reading.values);
   if (missing.empty()) {
     start.design = DesignFromTypedValues(reading.values);
   } else if (missing.size() != kDesignLetters.size()) {
-    message = "varlock: " + name + ": no value for " + ListedLetters(missing) +
+    message = "varlock: " + path + ": no value for " + ListedLetters(missing) +
               "; a design file gives all fourteen values or none";
     return false;
   }
@@ -68,8 +67,8 @@ bool OpenDesignFile(const std::string& path, const std::string& name, Start& sta
 }
 
 bool OpenStart(const std::vector<std::string>& arguments, Start& start, std::string& message) {
-  if (arguments.size() == 3 && arguments[0] == "--file") {
-    return OpenDesignFile(arguments[1], arguments[2], start, message);
+  if (arguments.size() == 2 && arguments[0] == "--file") {
+    return OpenDesignFile(arguments[1], start, message);
   }
   if (arguments.size() == 2 && arguments[0] == "--link") {
     std::string error;

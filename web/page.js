@@ -49,7 +49,7 @@
 
   function startRun(args, file) {
     const run = { keys: [], waiter: null, shown: false, instance: null };
-    const previous = active;
+    let previous = active;  // goes on if this run is refused before its first screen
     VarlockModule({
       wasmBinary,
       print: () => {},
@@ -58,6 +58,7 @@
         if (!run.shown) {
           run.shown = true;
           active = run;
+          previous = null;  // the run it replaces is let go, its memory with it
           $('ended').hidden = true;
           $('message').textContent = '';
         }
@@ -102,11 +103,14 @@
     }).then((instance) => {
       run.instance = instance;
       if (file) {
+        // In a folder of its own under its own name, so that messages name it
+        // as `varlock NAME` names it.
         instance.FS.mkdir('/designs');
-        const path = '/designs/design.toml';
-        instance.FS.writeFile(path, file.text);
-        instance.FS.chmod(path, 0o644);  // the file system's umask may leave it mode 0
-        args = ['--file', path, file.name];
+        instance.FS.chdir('/designs');
+        const name = file.name.replace(/\//g, '_');
+        instance.FS.writeFile(name, file.bytes);
+        instance.FS.chmod(name, 0o644);  // the file system's umask may leave it mode 0
+        args = ['--file', name];
       }
       instance.callMain(args);
     });
@@ -150,7 +154,8 @@
 
   function openFile(chosen) {
     if (!chosen) return;
-    chosen.text().then((text) => startRun([], { name: chosen.name, text }));
+    // As bytes: a file that is not UTF-8 is refused as the terminal program refuses it.
+    chosen.arrayBuffer().then((bytes) => startRun([], { name: chosen.name, bytes: new Uint8Array(bytes) }));
   }
   $('file').addEventListener('change', (event) => {
     openFile(event.target.files[0]);

@@ -129,12 +129,19 @@ class WebPageTest(unittest.TestCase):
     def test_bad_file_shows_the_command_lines_message_and_the_screen_goes_on(self):
         self.page.type("E31\r")
         before = self.page.text()
-        path = write_file(self.folder, "bad.toml", "T = 31\nH = ten\n")
-        self.page.driver.find_element("id", "file").send_keys(path)
-        native = subprocess.run([VARLOCK, path], capture_output=True, text=True, check=False)
-        message = native.stderr.strip().replace(path, "bad.toml")
-        self.page.wait(lambda: self.page.driver.find_element("id", "message").text == message,
-                       f"the message {message!r}")
+        bad_files = {"bad.toml": b"T = 31\nH = ten\n", "latin1.toml": b"# H\xf6he\nT = 31\n",
+                     "part.toml": b"T = 31\nH = 10\n"}
+        for name, content in bad_files.items():
+            path = os.path.join(self.folder, name)
+            with open(path, "wb") as out:
+                out.write(content)
+            self.page.driver.find_element("id", "file").send_keys(path)
+            native = subprocess.run([VARLOCK, name], capture_output=True, text=True,
+                                    check=False, cwd=self.folder)
+            message = native.stderr.strip()
+            self.assertTrue(message.startswith("varlock: "), message)
+            self.page.wait(lambda: self.page.driver.find_element("id", "message").text == message,
+                           f"the message {message!r}")
         self.assertEqual(self.page.text(), before)
         self.page.type("10\r")
         self.assertIn("10.0", self.page.text().splitlines()[3])
