@@ -219,9 +219,9 @@
     const keys = [...document.querySelectorAll('#chart-keys input:checked')].map((box) => box.value);
     const plot = keys.length ? ['--plot', '/chart.svg', '--y', keys.join(',')] : [];
     const args = ['sweep', ...base, ...stepped];
-    $('command-line').textContent =
-        ['varlock', ...args, ...(keys.length ? ['--plot', 'chart.svg', '--y', keys.join(',')] : [])]
-            .map(quoted).join(' ');
+    // The command that writes the same rows, and the same chart beside them.
+    const chart = keys.length ? ['--plot', 'chart.svg', '--y', keys.join(',')] : [];
+    $('command-line').textContent = ['varlock', ...args, ...chart, '--format', 'csv'].map(quoted).join(' ');
     $('sweep-message').textContent = '';
     $('chart').innerHTML = '';
     $('sweep-downloads').hidden = true;

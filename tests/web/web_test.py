@@ -176,8 +176,8 @@ class WebPageTest(unittest.TestCase):
         self.assertEqual(command[:2], ["varlock", "sweep"])
         chart = os.path.join(self.folder, "chart.svg")
         arguments = [a if a != "chart.svg" else chart for a in command[1:]]
-        native = subprocess.run([VARLOCK, *arguments, "--format", "csv"], capture_output=True,
-                                text=True, check=True)
+        native = subprocess.run([VARLOCK, *arguments], capture_output=True, text=True,
+                                check=True)
         page_rows = [row.split(",") for row in sweep["csv"].splitlines()]
         native_rows = [row.split(",") for row in native.stdout.splitlines()]
         self.assertEqual(len(page_rows), len(native_rows))
@@ -188,6 +188,16 @@ class WebPageTest(unittest.TestCase):
                 self.assertTrue(close_enough(a, b), f"{a} against {b}")
         with open(chart, encoding="utf-8") as svg:
             self.assertEqual(sweep["svg"].strip(), svg.read().strip())
+
+        # A range the command line refuses: its message, and no rows.
+        driver.find_element("id", "x-range").clear()
+        driver.find_element("id", "x-range").send_keys("100:abc")
+        driver.find_element("id", "run-sweep").click()
+        native = subprocess.run([VARLOCK, "sweep", "F=100:abc"], capture_output=True, text=True,
+                                check=False)
+        self.page.wait(lambda: driver.find_element("id", "sweep-message").text.endswith(
+            native.stderr.strip().split(": ", 1)[1]), "the message of a bad range")
+        self.assertFalse(driver.find_element("id", "sweep-downloads").is_displayed())
 
     def test_page_asks_for_nothing_over_the_network(self):
         self.page.type(WORKED_KEYS)
