@@ -99,6 +99,24 @@ class WebPageTest(unittest.TestCase):
         self.page.type(WORKED_KEYS)
         self.screen_is("kWorkedScreen", "kWorkedColours")
 
+    def test_keyboard_goes_to_the_screen_which_fits_the_window_and_never_reflows(self):
+        driver = self.page.driver
+        self.assertEqual(driver.execute_script(
+            "return document.activeElement.classList.contains('xterm-helper-textarea')"), True)
+        before = self.page.text()
+        try:
+            for width, height in ((700, 500), (1900, 1200)):
+                driver.set_window_size(width, height)
+                self.page.wait(lambda: driver.execute_script(
+                    "const box = document.querySelector('.xterm-screen').getBoundingClientRect();"
+                    "return box.right <= window.innerWidth && box.bottom <= window.innerHeight"
+                    " && box.width > window.innerWidth * 0.4;"), f"the screen to fit {width} x {height}")
+                self.assertEqual(driver.execute_script(
+                    "return [window.varlockPage.term.cols, window.varlockPage.term.rows]"), [80, 25])
+                self.assertEqual(self.page.text(), before)
+        finally:
+            driver.set_window_size(1400, 1000)
+
     def test_keys_without_a_character_are_ignored(self):
         before = self.page.text()
         for key in ("ArrowDown", "F1", "PageUp", "ArrowLeft"):
