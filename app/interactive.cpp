@@ -67,13 +67,8 @@ bool OpenDesignFile(OpenedFile& opened) {
     std::fprintf(stderr, "varlock: %s\n", error.c_str());
     return false;
   }
-  const std::string missing = MissingLetters(opened.loaded.values);
-  if (missing.empty()) {
-    opened.session.start = Whole(opened.loaded.values);
-  } else if (missing.size() != kDesignLetters.size()) {
-    std::fprintf(stderr,
-                 "varlock: %s: no value for %s; a design file gives all fourteen values or none\n",
-                 path.c_str(), ListedLetters(missing).c_str());
+  if (!ScreenDesignOf(path, opened.loaded, opened.session.start, error)) {
+    std::fprintf(stderr, "varlock: %s\n", error.c_str());
     return false;
   }
   // Told now, while the session can still be left; it runs all the same.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 
 namespace varlock {
@@ -39,10 +40,7 @@ int DigitsFor(double magnitude, double step) {
 
 // Exactly the double nearest 10^decade.
 double PowerOfTen(int decade) {
-  const std::string text = "1e" + std::to_string(decade);
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  return ParseNumber("1e" + std::to_string(decade)).value;
 }
 
 void LinearTicks(Axis& axis, bool widen) {
@@ -115,14 +113,12 @@ std::string Superscript(int number) {
 // "2×10⁶", "10⁻³", "1.5": the shortest digits of `value` before a power of ten.
 std::string WithPowerOfTen(double value) {
   if (value == 0) return "0";
-  char buffer[40];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-  const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  const std::string written = ShortestExponentText(value);
+  const std::string_view text(written);
   const std::size_t e = text.find('e');
   const std::string_view mantissa = text.substr(0, e);
   int exponent = 0;
-  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), end, exponent);
+  std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
   if (exponent == 0) return std::string(mantissa);
   std::string power = "10" + Superscript(exponent);
   if (mantissa == "1") return power;
@@ -131,10 +127,7 @@ std::string WithPowerOfTen(double value) {
 }
 
 std::string Plain(double value) {
-  char buffer[400];
-  const auto end =
-      std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed).ptr;
-  return {buffer, end};
+  return ShortestFixedText(value + 0.0);
 }
 
 }  // namespace

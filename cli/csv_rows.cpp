@@ -1,8 +1,5 @@
 #include "cli/csv_rows.hpp"
 
-#include <bit>
-#include <cstdint>
-
 #include "cli/output_keys.hpp"
 #include "text/shortest_number.hpp"
 
@@ -58,10 +55,9 @@ void CsvRows::AppendHeader(std::string& out) const {
 void CsvRows::Append(std::string& out, const DesignRow& row) {
   bool first = true;
   for (std::size_t i = 0; i < row.typed.size(); ++i) {
-    // Compared bit for bit, then written with -0 as 0: a design value of
-    // "-0" reads as a sign where there is none.
-    if (!typed_known_ ||
-        std::bit_cast<std::uint64_t>(row.typed[i]) != std::bit_cast<std::uint64_t>(typed_[i])) {
+    // Written with -0 as 0, since a design value of "-0" reads as a sign
+    // where there is none; so 0 and -0 may share their text.
+    if (!typed_known_ || row.typed[i] != typed_[i]) {
       typed_[i] = row.typed[i];
       typed_text_[i] = ShortestText(row.typed[i] + 0.0);
     }

@@ -4,8 +4,8 @@
 
 #include "cli/design_request.hpp"
 #include "cli/exit_status.hpp"
+#include "cli/nec_deck.hpp"
 #include "model/design_row.hpp"
-#include "model/nec_deck.hpp"
 #include "store/output_file.hpp"
 #include "sweep/sweep_range.hpp"
 

@@ -1,17 +1,17 @@
 #include "model/design_values.hpp"
 
-#include <charconv>
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace varlock {
 
 namespace {
 
-// The number of characters of the shortest decimal form of a double.
+// The number of characters of the shortest decimal form of a double, on the
+// same backend as every other conversion of the program.
 std::size_t ShortestLength(double value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return static_cast<std::size_t>(result.ptr - buffer);
+  return fmt::formatted_size("{}", value);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #
 #   scripts/setup.sh SET...
 #
-#   program   building the optimised program: compiler, CMake, ncursesw, nlohmann-json
+#   program   building the optimised program: compiler, CMake, ncursesw, nlohmann-json, {fmt}
+#             and fast_float
 #   tests     the test suite and the benchmarks: the program's, and GoogleTest, Google
 #             Benchmark, libvterm, pkg-config, tmux, Python, groff, nec2c
 #   clang     the sanitizer and fuzzer builds: clang and its runtime libraries
@@ -12,13 +13,15 @@
 #   package   the Debian package and its checks: dpkg-shlibdeps, lintian, man
 #   fresh     the check on a never-touched machine: mmdebstrap, bubblewrap, tmux
 #   soak      the soak under valgrind: clang and valgrind
+#   web       the web page: the program's, emscripten, and npm for the terminal widget
+#   webtests  the web page's tests: the page's, and Chromium, its driver and selenium
 #
 # As root it runs apt-get itself, otherwise through sudo. Debian 12, Ubuntu 24.04.
 set -euo pipefail
 
 packages_of() {
   case $1 in
-    program) echo g++ make cmake libncurses-dev nlohmann-json3-dev ;;
+    program) echo g++ make cmake libncurses-dev nlohmann-json3-dev libfmt-dev libfast-float-dev ;;
     tests) echo "$(packages_of program) libgtest-dev libgmock-dev libbenchmark-dev" \
       libvterm-dev pkgconf tmux python3 groff-base nec2c ;;
     clang) echo clang libclang-rt-dev ;;
@@ -26,6 +29,9 @@ packages_of() {
     package) echo dpkg-dev lintian man-db ;;
     fresh) echo mmdebstrap bubblewrap tmux ;;
     soak) echo "$(packages_of clang) valgrind" ;;
+    # A Node.js from elsewhere brings its own npm, and Debian's npm conflicts with it.
+    web) echo "$(packages_of program) emscripten $(command -v npm >/dev/null || echo npm)" ;;
+    webtests) echo "$(packages_of web) chromium chromium-driver python3-selenium" ;;
     *) return 1 ;;
   esac
 }
@@ -35,7 +41,7 @@ fail() {
   exit 1
 }
 
-[ "$#" -gt 0 ] || fail "usage: scripts/setup.sh program|tests|clang|tidy|package|fresh|soak ..."
+[ "$#" -gt 0 ] || fail "usage: scripts/setup.sh program|tests|clang|tidy|package|fresh|soak|web|webtests ..."
 wanted=()
 for set in "$@"; do
   names=$(packages_of "$set") || fail "no set of packages named \"$set\""

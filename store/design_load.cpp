@@ -37,6 +37,22 @@ bool LoadDesignFile(const std::string& path, LoadPurpose purpose, LoadedDesign& 
   return true;
 }
 
+bool ScreenDesignOf(const std::string& path, const LoadedDesign& loaded,
+                    std::optional<TypedDesign>& design, std::string& error) {
+  design.reset();
+  const std::string missing = MissingLetters(loaded.values);
+  if (missing.size() == kDesignLetters.size()) return true;
+  if (!missing.empty()) {
+    error = path + ": no value for " + ListedLetters(missing) +
+            "; a design file gives all fourteen values or none";
+    return false;
+  }
+  TypedDesign typed{};
+  for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = *loaded.values[i];
+  design = typed;
+  return true;
+}
+
 bool ChangedOnDisk(const std::string& path, const LoadedDesign& loaded) {
   const std::optional<FileStamp> now = StampOf(path);
   if (!now || !loaded.exists) return now.has_value() != loaded.exists;

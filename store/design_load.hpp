@@ -13,6 +13,7 @@
 // Whether every value must be given is the caller's to say.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/design_file.hpp"
@@ -33,6 +34,13 @@ struct LoadedDesign {
 // line that begins with the path.
 bool LoadDesignFile(const std::string& path, LoadPurpose purpose, LoadedDesign& loaded,
                     std::string& error);
+
+// The design a loaded file opens the screen on: its fourteen values as
+// typed, or nothing for a file without values (the screen starts from the
+// title page). False, with `error` beginning with the path, for a file that
+// gives some values but not all.
+bool ScreenDesignOf(const std::string& path, const LoadedDesign& loaded,
+                    std::optional<TypedDesign>& design, std::string& error);
 
 // Whether the file at `path` is no longer what `loaded` read: gone, come
 // into being, or holding other text. A new stamp over the same text (a

@@ -3,14 +3,35 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace varlock {
 
 namespace {
+
+// A thread that is joined however it is let go, as std::jthread is (which
+// not every C++ library of ours has): leaving by an exception can never end
+// the program in std::terminate.
+class JoiningThread {
+ public:
+  explicit JoiningThread(const std::function<void()>& work) : thread_(work) {}
+  JoiningThread(JoiningThread&&) noexcept = default;
+  JoiningThread& operator=(JoiningThread&&) = delete;
+  JoiningThread(const JoiningThread&) = delete;
+  JoiningThread& operator=(const JoiningThread&) = delete;
+  ~JoiningThread() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
 
 constexpr std::size_t kChunksAheadPerWorker = 2;
 
@@ -89,7 +110,7 @@ bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
   };
   // Declared after the state they use, so that they are joined first; and
   // told to stop before, however this function is left.
-  std::vector<std::jthread> threads;
+  std::vector<JoiningThread> threads;
   struct StopOnExit {
     const decltype(stop_all)& stop;
     ~StopOnExit() { stop(); }
@@ -126,7 +147,7 @@ bool ProduceInOrder(std::size_t rows, std::size_t chunk_rows, int workers,
     if (!failure) failure = std::current_exception();
   }
   stop_all();
-  for (std::jthread& thread : threads) thread.join();
+  for (JoiningThread& thread : threads) thread.Join();
   if (failure) std::rethrow_exception(failure);
   return completed;
 }

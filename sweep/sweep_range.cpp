@@ -205,10 +205,7 @@ double SweepRange::ValueAt(std::size_t i) const {
   if (decimal_) {
     // Within the span of FROM and TO, so it cannot overflow.
     const DecimalUnits units = from_units_ + static_cast<DecimalUnits>(i) * step_units_;
-    const std::string text = UnitsText(units) + "e" + std::to_string(exponent_);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value + 0.0;
+    return ParseNumber(UnitsText(units) + "e" + std::to_string(exponent_)).value + 0.0;
   }
   const auto steps = static_cast<double>(i);
   if (geometric()) {

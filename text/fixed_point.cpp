@@ -1,10 +1,9 @@
 #include "text/fixed_point.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <system_error>
 
 namespace varlock {
 
@@ -21,11 +20,8 @@ std::string FormatFixed(double value, int width, int decimals) {
   if (!std::isfinite(value)) {
     digits.assign(1, '-');
   } else {
-    // The largest double has 309 digits before the point; at most 20 after.
-    char buffer[1 + 309 + 1 + 20];  // sign, digits, point, decimals
-    const auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    digits.assign(buffer, error == std::errc() ? end : buffer);
+    // Exact decimal expansion, rounded half to even as printf rounds.
+    digits = fmt::format("{:.{}f}", value, decimals);
     // -0.04 to one decimal is a zero, not a negative number.
     if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string::npos) {
       digits.erase(0, 1);
@@ -40,9 +36,7 @@ std::string FormatFixed(double value, int width, int decimals) {
 std::string FormatExponent(double value, int room) {
   std::string text;
   for (int precision = 6; precision >= 0; --precision) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*e", precision, value);
-    text = buffer;
+    text = fmt::format("{:.{}e}", value, precision);
     if (static_cast<int>(text.size()) <= room) break;
   }
   return text;

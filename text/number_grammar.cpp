@@ -1,6 +1,8 @@
 #include "text/number_grammar.hpp"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
+
+#include <cmath>
 #include <string>
 #include <system_error>
 
@@ -59,9 +61,11 @@ ParsedNumber ParseNumber(std::string_view run) {
   // from_chars takes no leading plus, so the sign is applied here.
   const std::string_view unsigned_part = run.substr(mantissa_begin);
   double value = 0;
-  const auto [end, error] =
-      std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), value);
-  if (error == std::errc::result_out_of_range) {
+  const auto [end, error] = fast_float::from_chars(
+      unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), value);
+  // Some versions of fast_float report a value beyond the doubles as out of
+  // range, others as infinity.
+  if (error == std::errc::result_out_of_range || (error == std::errc() && std::isinf(value))) {
     if (seen_significant && leading_exponent + exponent >= 0) {
       return {NumberStatus::TooLarge, 0};
     }

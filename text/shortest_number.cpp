@@ -1,18 +1,126 @@
 #include "text/shortest_number.hpp"
 
-#include <charconv>
+#include <fmt/format.h>
+
 #include <cmath>
+#include <string_view>
+
+#include "text/number_grammar.hpp"
 
 namespace varlock {
 
+namespace {
+
+// The shortest digits of a value that read back as it, and the power of ten
+// of the first: 1250 is "125" at 3, 0.004 is "4" at -3.
+struct ShortestDigits {
+  bool negative = false;
+  char digits[20] = {};
+  int count = 0;
+  int exponent = 0;
+};
+
+ShortestDigits DigitsOf(double value) {
+  // {fmt}'s plain form is the shortest round trip, in fixed point or
+  // exponent form by a rule of its own; only its digits are taken here.
+  char text[32];
+  const std::string_view written(text, fmt::format_to_n(text, sizeof text, "{}", value).size);
+  ShortestDigits shortest;
+  std::size_t i = 0;
+  if (written[i] == '-') {
+    shortest.negative = true;
+    ++i;
+  }
+  int before_point = 0;
+  int leading_zeros = 0;
+  bool after_point = false;
+  for (; i < written.size() && written[i] != 'e'; ++i) {
+    const char ch = written[i];
+    if (ch == '.') {
+      after_point = true;
+      continue;
+    }
+    if (!after_point) ++before_point;
+    if (shortest.count == 0 && ch == '0') {
+      ++leading_zeros;
+      continue;
+    }
+    shortest.digits[shortest.count++] = ch;
+  }
+  if (shortest.count == 0) {
+    shortest.digits[shortest.count++] = '0';
+    return shortest;
+  }
+  shortest.exponent = before_point - 1 - leading_zeros;
+  if (i < written.size()) {
+    int power = 0;
+    const bool power_negative = written[i + 1] == '-';
+    for (i += 2; i < written.size(); ++i) power = power * 10 + (written[i] - '0');
+    shortest.exponent += power_negative ? -power : power;
+  }
+  while (shortest.count > 1 && shortest.digits[shortest.count - 1] == '0') --shortest.count;
+  return shortest;
+}
+
+void AppendExponentForm(std::string& out, const ShortestDigits& shortest) {
+  if (shortest.negative) out += '-';
+  out += shortest.digits[0];
+  if (shortest.count > 1) {
+    out += '.';
+    out.append(shortest.digits + 1, static_cast<std::size_t>(shortest.count - 1));
+  }
+  const int power = shortest.exponent;
+  out += power < 0 ? "e-" : "e+";
+  const int magnitude = power < 0 ? -power : power;
+  if (magnitude < 10) out += '0';
+  fmt::format_to(std::back_inserter(out), "{}", magnitude);
+}
+
+void AppendFixedForm(std::string& out, const ShortestDigits& shortest, double value) {
+  if (shortest.negative) out += '-';
+  const int count = shortest.count;
+  const int exponent = shortest.exponent;
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(shortest.digits, static_cast<std::size_t>(count));
+  } else if (exponent + 1 >= count) {
+    // A whole number in fixed point is written exactly, as the C++ library
+    // writes it: 2^60 is 1152921504606846976, not its shortest digits and zeros.
+    fmt::format_to(std::back_inserter(out), "{:.0f}", shortest.negative ? -value : value);
+  } else {
+    out.append(shortest.digits, static_cast<std::size_t>(exponent) + 1);
+    out += '.';
+    out.append(shortest.digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+  }
+}
+
+int FixedLength(const ShortestDigits& shortest) {
+  const int count = shortest.count;
+  const int exponent = shortest.exponent;
+  int length = shortest.negative ? 1 : 0;
+  if (exponent < 0) return length + 1 - exponent + count;
+  if (exponent + 1 >= count) return length + exponent + 1;
+  return length + count + 1;
+}
+
+int ExponentLength(const ShortestDigits& shortest) {
+  const int magnitude = shortest.exponent < 0 ? -shortest.exponent : shortest.exponent;
+  return (shortest.negative ? 1 : 0) + shortest.count + (shortest.count > 1 ? 1 : 0) + 2 +
+         (magnitude >= 100 ? 3 : 2);
+}
+
+}  // namespace
+
 void AppendShortest(std::string& out, double value) {
   if (!std::isfinite(value)) return;
-  // Written in place: rows of numbers are long, and a copy per number shows.
-  constexpr std::size_t kLongest = 24;  // "-2.2250738585072014e-308"
-  const std::size_t size = out.size();
-  out.resize(size + kLongest);
-  const auto result = std::to_chars(out.data() + size, out.data() + out.size(), value);
-  out.resize(static_cast<std::size_t>(result.ptr - out.data()));
+  // The fewer characters of fixed point and exponent form, fixed point on a tie.
+  const ShortestDigits shortest = DigitsOf(value);
+  if (ExponentLength(shortest) < FixedLength(shortest)) {
+    AppendExponentForm(out, shortest);
+  } else {
+    AppendFixedForm(out, shortest, value);
+  }
 }
 
 std::string ShortestText(double value) {
@@ -21,13 +129,36 @@ std::string ShortestText(double value) {
   return text;
 }
 
+std::size_t ShortestLength(double value) {
+  if (!std::isfinite(value)) return 0;
+  const ShortestDigits shortest = DigitsOf(value);
+  return static_cast<std::size_t>(std::min(ExponentLength(shortest), FixedLength(shortest)));
+}
+
+std::string ShortestFixedText(double value) {
+  std::string text;
+  if (std::isfinite(value)) AppendFixedForm(text, DigitsOf(value), value);
+  return text;
+}
+
+std::string ShortestExponentText(double value) {
+  std::string text;
+  if (std::isfinite(value)) AppendExponentForm(text, DigitsOf(value));
+  return text;
+}
+
+std::string ExponentText(double value, int decimals) {
+  return fmt::format("{:.{}e}", value, decimals < 0 ? 0 : decimals);
+}
+
+std::string SignificantText(double value, int digits) {
+  return fmt::format("{:.{}g}", value, digits < 1 ? 1 : digits);
+}
+
 double RoundedToSignificant(double value, int digits) {
-  char buffer[40];
-  const auto written =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  double rounded = value;
-  std::from_chars(buffer, written.ptr, rounded);
-  return rounded;
+  if (!std::isfinite(value)) return value;
+  const ParsedNumber rounded = ParseNumber(SignificantText(value, digits));
+  return rounded.status == NumberStatus::Valid ? rounded.value : value;
 }
 
 }  // namespace varlock

@@ -7,7 +7,7 @@
 // Each value is given by its letter and in the unit of its entry (F in
 // kilohertz), every letter once.
 
-#include "model/nec_deck.hpp"
+#include "cli/nec_deck.hpp"
 
 #include <cstdio>
 #include <string>

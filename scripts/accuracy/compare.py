@@ -346,10 +346,17 @@ def update_doc(path, tables):
         f.write(text)
 
 
+def without_provenance(text):
+    """The text less its provenance line, which names the commit and so
+    changes with every commit of the model, whatever its figures."""
+    return "\n".join(line for line in text.splitlines() if not line.startswith("Generated from "))
+
+
 def check_doc(path, tables, begin=BEGIN, end=END):
-    """True when the document already holds these tables; otherwise says where it differs."""
+    """True when the document already holds these tables, whatever commit its
+    provenance line names; otherwise says where it differs."""
     old, new = spliced(path, tables, begin, end)
-    if old == new:
+    if without_provenance(old) == without_provenance(new):
         return True
     diff = difflib.unified_diff(old.splitlines(True), new.splitlines(True), path, "generated")
     sys.stderr.writelines(diff)

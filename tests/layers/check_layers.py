@@ -28,15 +28,20 @@ ALLOWED = {
     "shell": {"shell", "entry", "results", "layout", "console", "model", "text"},
     "app": {"app", "cli", "chart", "sweep", "shell", "terminal", "entry", "results", "layout",
             "console", "store", "model", "text"},
+    "web": {"web", "cli", "chart", "sweep", "shell", "entry", "results", "layout", "console",
+            "store", "model", "text"},
 }
 # At the top, over every layer: free to include any of them.
 TOPS = {"tools", "bench", "fuzz", "tests"}
 # Where ncurses may be included.
 CURSES_PLACES = ("terminal/", "bench/pty/")
+# Where emscripten's headers may be included: the web page alone.
+EMSCRIPTEN_PLACES = ("web/",)
 
 SOURCE_ENDINGS = (".cpp", ".hpp", ".cc", ".h")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 CURSES = re.compile(r"(^|/)(n?curses\w*|term)\.h$")
+EMSCRIPTEN = re.compile(r"^emscripten(\.h$|/)")
 
 
 def project_folders(root):
@@ -114,6 +119,8 @@ def main(argv):
                     shown = f"#include {bracket}{header}{'>' if bracket == '<' else bracket}"
                     if CURSES.search(header) and not path.startswith(CURSES_PLACES):
                         faults.append(f"{path}:{number}: {shown}: only terminal/ includes ncurses")
+                    if EMSCRIPTEN.search(header) and not path.startswith(EMSCRIPTEN_PLACES):
+                        faults.append(f"{path}:{number}: {shown}: only web/ includes emscripten")
                     target = included_folder(root, path, bracket, header, folders)
                     if target == folder and folder not in TOPS and bracket == '"':
                         included = os.path.normpath(header if header.startswith(folder + "/")

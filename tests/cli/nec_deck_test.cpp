@@ -1,4 +1,4 @@
-#include "model/nec_deck.hpp"
+#include "cli/nec_deck.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "model/elementary.hpp"
 #include "model/evaluate_design.hpp"
 #include "model/wire_resistance.hpp"
-#include "worked_designs.hpp"
+#include "model/worked_designs.hpp"
 
 namespace varlock {
 namespace {

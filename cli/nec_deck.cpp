@@ -1,9 +1,10 @@
-#include "model/nec_deck.hpp"
+#include "cli/nec_deck.hpp"
 
-#include <charconv>
 #include <cmath>
 
 #include "model/design_values.hpp"
+#include "text/fixed_point.hpp"
+#include "text/shortest_number.hpp"
 
 namespace varlock {
 
@@ -18,29 +19,21 @@ constexpr double kShortestSegmentInRadii = 8;
 // NEC2 solves a full complex matrix of the segments: 1.6 GB for 10000.
 constexpr double kMostSegments = 10000;
 
-std::string Number(double value, std::chars_format format, int precision) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-  return std::string(buffer, result.ptr);
-}
-
 std::string Fixed(double value, int decimals) {
-  return Number(value, std::chars_format::fixed, decimals);
+  return FormatFixed(value, 0, decimals);
 }
 
 std::string Exponent(double value) {
-  return Number(value, std::chars_format::scientific, 8);
+  return ExponentText(value, 8);
 }
 
 // Six significant digits: figures of the model for a reader, not for NEC2.
 std::string Figure(double value) {
-  return Number(value, std::chars_format::general, 6);
+  return SignificantText(value, 6);
 }
 
 std::string Shortest(double value) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  return ShortestText(value);
 }
 
 std::string Point3(const Point& p, double shift) {

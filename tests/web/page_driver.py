@@ -1,0 +1,139 @@
+"""The web page in headless Chromium, opened from disk: its screen read from
+the terminal widget's buffer cell by cell, keys sent as the keyboard sends
+them, and waits that poll until what they wait for shows."""
+
+import os
+import shutil
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+TIMEOUT_SECONDS = 30
+
+# ANSI colour numbers back to text-mode colours 0-15.
+ANSI_BASE = [0, 4, 2, 6, 1, 5, 3, 7]
+TEXT_MODE = {ansi: mode for mode, ansi in enumerate(ANSI_BASE)}
+COLOUR_LETTERS = "kbgcrmywKBGCRMYW"
+
+READ_SCREEN = """
+const buffer = window.varlockPage.term.buffer.active;
+const cell = buffer.getNullCell();
+const rows = [];
+for (let y = 0; y < 25; ++y) {
+  const line = buffer.getLine(buffer.viewportY + y);
+  const cells = [];
+  for (let x = 0; x < 80; ++x) {
+    line.getCell(x, cell);
+    cells.push([cell.getChars() || ' ', cell.isFgDefault() ? -1 : cell.getFgColor(),
+                cell.isBgDefault() ? -1 : cell.getBgColor(), cell.isBlink() ? 1 : 0]);
+  }
+  rows.push(cells);
+}
+return rows;
+"""
+
+
+def chromium_options(user_data_dir):
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", f"--user-data-dir={user_data_dir}", "--window-size=1400,1000"):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    return options
+
+
+class Page:
+    """One browser with the page open."""
+
+    def __init__(self, page_path, fragment=""):
+        self.profile = tempfile.mkdtemp(prefix="varlock-web-")
+        service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+        self.driver = webdriver.Chrome(service=service, options=chromium_options(self.profile))
+        self.url = "file://" + os.path.abspath(page_path)
+        self.open(fragment)
+
+    def open(self, fragment=""):
+        # A new document each time: a change of the fragment alone is not a load.
+        self.driver.get("about:blank")
+        self.driver.get(self.url + ("#" + fragment if fragment else ""))
+        self.wait(lambda: self.driver.execute_script(
+            "return !!(window.varlockPage && window.varlockPage.painted > 0"
+            " && window.varlockPage.commandLineReady)"), "the first screen")
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def wait(self, probe, what, timeout=TIMEOUT_SECONDS):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = probe()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise AssertionError(f"timed out waiting for {what}")
+            time.sleep(0.02)
+
+    def cells(self):
+        return self.driver.execute_script(READ_SCREEN)
+
+    def text(self):
+        return "".join("".join(c[0] for c in row) + "\n" for row in self.cells())
+
+    def colours(self):
+        """The colour picture of the native screen tests: the text colour of
+        each cell with a character, the row's background, its blinking."""
+        picture = []
+        for row in self.cells():
+            line = ""
+            backgrounds = {c[2] for c in row}
+            blinking = characters = 0
+            for ch, fg, _, blink in row:
+                if ch == " ":
+                    line += "."
+                    continue
+                characters += 1
+                blinking += blink
+                line += COLOUR_LETTERS[text_mode(fg)]
+            line += " " + (COLOUR_LETTERS[TEXT_MODE[row[0][2] % 8]] if len(backgrounds) == 1 else "?")
+            if blinking:
+                line += " blinking" if blinking == characters else " partly blinking"
+            picture.append(line + "\n")
+        return "".join(picture)
+
+    def painted(self):
+        return self.driver.execute_script("return window.varlockPage.painted")
+
+    def type(self, keys):
+        """Keys as the keyboard gives them, each answered before the next."""
+        for key in keys:
+            before = self.painted()
+            self.driver.execute_script(DISPATCH_KEY, key)
+            self.wait(lambda: self.painted() > before or self.ended(), f"the answer to {key!r}")
+
+    def ended(self):
+        return self.driver.execute_script("return window.varlockPage.ended")
+
+    def wait_text(self, row, text):
+        return self.wait(lambda: self.text().splitlines()[row - 1].startswith(text),
+                         f"row {row} to read {text!r}")
+
+
+def text_mode(ansi):
+    if ansi < 0:
+        return 7
+    return TEXT_MODE[ansi % 8] + (8 if ansi >= 8 else 0)
+
+
+# A key pressed on the page's keyboard: a keydown on the widget's input.
+DISPATCH_KEY = """
+const names = {'\\r': 'Enter', '\\b': 'Backspace', '\\x1b': 'Escape', '\\t': 'Tab'};
+const key = names[arguments[0]] || arguments[0];
+const target = document.querySelector('.xterm-helper-textarea');
+target.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+"""

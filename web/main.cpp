@@ -1,0 +1,153 @@
+// VARLOCK in a web page. main is the interactive program, on the page's
+// keyboard and terminal widget, from the title page or on a design file or
+// link; varlock_command is the command line, for the sweep panel.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_line.hpp"
+#include "cli/exit_status.hpp"
+#include "cli/output.hpp"
+#include "console/console.hpp"
+#include "model/radiated_power.hpp"
+#include "model/shown_results.hpp"
+#include "shell/driver.hpp"
+#include "store/design_file.hpp"
+#include "store/design_load.hpp"
+#include "web/design_link.hpp"
+#include "web/page_keys.hpp"
+
+namespace varlock {
+
+namespace {
+
+EM_JS(void, DesignShown, (const char* link), { Module.designShown(UTF8ToString(link)); });
+
+// How the program ended: its status, a message for the page (may be empty),
+// and the design as its file would be saved (empty when there is none).
+EM_JS(void, ProgramEnded, (int status, const char* message, const char* saved),
+      { Module.programEnded(status, UTF8ToString(message), UTF8ToString(saved)); });
+
+// Where the program starts: the design file it was given, kept so that
+// saving changes only its values, and the design it holds, if whole.
+struct Start {
+  LoadedDesign loaded;
+  std::optional<TypedDesign> design;
+};
+
+// A design file opened as the terminal program opens one; false, with the
+// command line's message, when it cannot be.
+bool OpenDesignFile(const std::string& path, Start& start, std::string& message) {
+  std::string error;
+  if (!LoadDesignFile(path, LoadPurpose::Saving, start.loaded, error) ||
+      !ScreenDesignOf(path, start.loaded, start.design, error)) {
+    message = "varlock: " + error;
+    return false;
+  }
+  return true;
+}
+
+bool OpenStart(const std::vector<std::string>& arguments, Start& start, std::string& message) {
+  if (arguments.size() == 2 && arguments[0] == "--file") {
+    return OpenDesignFile(arguments[1], start, message);
+  }
+  if (arguments.size() == 2 && arguments[0] == "--link") {
+    std::string error;
+    start.design = DesignOfLink(arguments[1], error);
+    if (!start.design) message = "varlock link: " + error;
+    return start.design.has_value();
+  }
+  return arguments.empty();
+}
+
+// The in-memory file system starts with a umask that leaves new files mode
+// 0, which even their writer cannot open again: files as a shell makes them.
+void UsualFileModes() {
+  umask(022);
+}
+
+int RunPage(const std::vector<std::string>& arguments) {
+  UsualFileModes();
+  Start start;
+  std::string message;
+  if (!OpenStart(arguments, start, message)) {
+    ProgramEnded(kRefusedStatus, message.c_str(), "");
+    return kRefusedStatus;
+  }
+  PageKeys keys;
+  ProgramOutcome outcome;
+  {
+    Console console(keys);
+    outcome = RunVarlock(console, DesignSession{start.design, std::nullopt, nullptr},
+                         [](const DesignParameters& design, const DesignResults&) {
+                           DesignShown(DesignLink(design).c_str());
+                         });
+  }
+  const std::string saved =
+      outcome.design ? RewriteDesignText(start.loaded.text, start.loaded.values, *outcome.design)
+                     : "";
+  ProgramEnded(outcome.status, outcome.message.c_str(), saved.c_str());
+  return outcome.status;
+}
+
+// The last command's output and message, until the next command.
+std::string command_output;
+std::string command_error;
+
+}  // namespace
+
+}  // namespace varlock
+
+extern "C" {
+
+// Runs the command line on `arguments`, one a line; the sweep runs on one
+// worker, since a page opened from disk can start no thread.
+EMSCRIPTEN_KEEPALIVE int varlock_command(const char* arguments) {
+  varlock::UsualFileModes();
+  std::vector<std::string> split;
+  std::string_view rest(arguments);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    split.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  varlock::StringOutput out;
+  varlock::command_error.clear();
+  const int status = varlock::RunCommandLine(split, 1, out, varlock::command_error);
+  varlock::command_output = out.text();
+  return status;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* varlock_command_output() {
+  return varlock::command_output.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* varlock_command_error() {
+  return varlock::command_error.c_str();
+}
+
+// The keys of the results a chart can draw, separated by commas.
+EMSCRIPTEN_KEEPALIVE const char* varlock_chart_keys() {
+  static const std::string keys = [] {
+    std::string joined;
+    for (const varlock::ShownResult& result : varlock::kShownResults) {
+      joined += std::string(result.key) + ",";
+    }
+    for (const varlock::RadiatedFigure& figure : varlock::kRadiatedFigures) {
+      joined += std::string(figure.key) + ",";
+    }
+    joined.pop_back();
+    return joined;
+  }();
+  return keys.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+  return varlock::RunPage(std::vector<std::string>(argv + 1, argv + argc));
+}

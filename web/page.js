@@ -1,0 +1,281 @@
+// The page around the program: the terminal widget and the keyboard, design
+// files and links, the sweep panel. Each run of the program is a fresh
+// instance of the module; the sweep panel has an instance of its own.
+'use strict';
+(function () {
+  const $ = (id) => document.getElementById(id);
+
+  // The text-mode colours in the order of ANSI's sixteen, as a VGA shows them.
+  const theme = {
+    background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa',
+    black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+    blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+    brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
+    brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+  };
+  const term = new Terminal({
+    cols: 80, rows: 25, scrollback: 0, theme, fontSize: 16, cursorBlink: true,
+    fontFamily: 'DejaVu Sans Mono, Menlo, Consolas, monospace', drawBoldTextInBrightColors: false,
+  });
+  term.open($('screen'));
+
+  const page = {
+    term,
+    painted: 0,        // screens shown so far, for tests and benchmarks
+    ended: null,       // how the last run ended: {status, message, saved}
+    keyTimes: [],      // from each key's event to its screen in the widget, in milliseconds
+    firstScreen: 0,    // from navigation to the first screen in the widget, in milliseconds
+    link: '',
+  };
+  window.varlockPage = page;
+
+  // The terminal is 80 x 25 whatever the window: its font sized to fit, never
+  // reflowed. Whole font sizes keep the rows whole pixels high, without seams.
+  function fit() {
+    const element = $('screen');
+    const room = Math.min($('screen-frame').clientWidth / element.offsetWidth,
+                          (window.innerHeight * 0.85) / element.offsetHeight);
+    const size = Math.max(8, Math.min(40, Math.floor(term.options.fontSize * room)));
+    if (size !== term.options.fontSize) term.options.fontSize = size;
+  }
+  window.addEventListener('resize', fit);
+
+  // The program's WebAssembly, from the string of its bytes in the page.
+  const wasmBinary = new Uint8Array(VarlockWasm.length);
+  for (let i = 0; i < VarlockWasm.length; ++i) wasmBinary[i] = VarlockWasm.charCodeAt(i);
+
+  let active = null;   // the run the keyboard goes to
+  let pendingKey = 0;  // when the key being answered happened
+
+  function startRun(args, file) {
+    const run = { keys: [], waiter: null, shown: false, instance: null };
+    let previous = active;  // goes on if this run is refused before its first screen
+    VarlockModule({
+      wasmBinary,
+      print: () => {},
+      printErr: (text) => console.warn(text),
+      showScreen(text) {
+        if (!run.shown) {
+          run.shown = true;
+          active = run;
+          previous = null;  // the run it replaces is let go, its memory with it
+          $('ended').hidden = true;
+          $('message').textContent = '';
+        }
+        term.write(text, () => {
+          if (!page.painted) page.firstScreen = performance.now();
+          page.painted += 1;
+          if (pendingKey) {
+            page.keyTimes.push(performance.now() - pendingKey);
+            pendingKey = 0;
+          }
+        });
+      },
+      nextKey() {
+        return new Promise((resolve) => {
+          if (run.keys.length) resolve(run.keys.shift());
+          else run.waiter = resolve;
+        });
+      },
+      designShown(link) {
+        page.link = link;
+        history.replaceState(null, '', '#' + link);
+      },
+      programEnded(status, message, saved) {
+        page.ended = { status, message, saved };
+        $('message').textContent = message;
+        // A file or link refused before the program started: the run before goes on.
+        if (!run.shown) {
+          active = previous;
+          if (!active) $('ended').hidden = false;
+          return;
+        }
+        if (active === run) active = null;
+        $('ended').hidden = false;
+        const download = $('download');
+        download.hidden = !saved;
+        if (saved) {
+          download.href = URL.createObjectURL(new Blob([saved], { type: 'text/plain' }));
+          download.download = file ? file.name : 'design.toml';
+          download.textContent = `Download ${download.download}`;
+        }
+      },
+    }).then((instance) => {
+      run.instance = instance;
+      if (file) {
+        // In a folder of its own under its own name, so that messages name it
+        // as `varlock NAME` names it.
+        instance.FS.mkdir('/designs');
+        instance.FS.chdir('/designs');
+        const name = file.name.replace(/\//g, '_');
+        instance.FS.writeFile(name, file.bytes);
+        instance.FS.chmod(name, 0o644);  // the file system's umask may leave it mode 0
+        args = ['--file', name];
+      }
+      instance.callMain(args);
+    });
+  }
+
+  // A key as the terminal program reads it: its character, 0 for a key
+  // without one (arrows, function keys), nothing for a modifier alone.
+  function characterOf(event) {
+    const named = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+    if (event.key in named) return named[event.key];
+    if ([...event.key].length === 1) {
+      const code = event.key.codePointAt(0);
+      if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
+        return event.key.toUpperCase().charCodeAt(0) - 64;
+      }
+      return event.ctrlKey || event.metaKey ? null : code;
+    }
+    if (['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'AltGraph', 'Dead',
+         'Process', 'Unidentified', 'Compose'].includes(event.key)) {
+      return null;
+    }
+    return 0;
+  }
+
+  term.attachCustomKeyEventHandler((event) => {
+    if (event.type !== 'keydown') return false;
+    const key = characterOf(event);
+    if (key === null) return false;
+    event.preventDefault();
+    if (!active) return false;
+    pendingKey = event.timeStamp;
+    if (active.waiter) {
+      const waiter = active.waiter;
+      active.waiter = null;
+      waiter(key);
+    } else {
+      active.keys.push(key);
+    }
+    return false;
+  });
+
+  function openFile(chosen) {
+    if (!chosen) return;
+    // As bytes: a file that is not UTF-8 is refused as the terminal program refuses it.
+    chosen.arrayBuffer().then((bytes) => startRun([], { name: chosen.name, bytes: new Uint8Array(bytes) }));
+  }
+  $('file').addEventListener('change', (event) => {
+    openFile(event.target.files[0]);
+    event.target.value = '';
+    term.focus();
+  });
+  const side = $('screen');
+  side.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    side.classList.add('dropping');
+  });
+  side.addEventListener('dragleave', () => side.classList.remove('dropping'));
+  side.addEventListener('drop', (event) => {
+    event.preventDefault();
+    side.classList.remove('dropping');
+    openFile(event.dataTransfer.files[0]);
+    term.focus();
+  });
+  $('again').addEventListener('click', () => {
+    startRun([]);
+    term.focus();
+  });
+
+  // The sweep panel: the command line itself, on an instance of its own.
+  let commandLine = null;
+  const letters = 'THVJUNLDBSCWFP';
+  for (const letter of letters) {
+    $('x-letter').add(new Option(letter, letter));
+    $('y-letter').add(new Option(letter, letter));
+  }
+  $('x-letter').value = 'F';
+  $('x-range').value = '100:200:10';
+
+  page.runCommand = runCommand;
+  function runCommand(args) {
+    const status = commandLine.ccall('varlock_command', 'number', ['string'], [args.join('\n')]);
+    return {
+      status,
+      output: commandLine.UTF8ToString(commandLine._varlock_command_output()),
+      error: commandLine.UTF8ToString(commandLine._varlock_command_error()),
+    };
+  }
+
+  function quoted(argument) {
+    return /^[A-Za-z0-9_=:.,*+\/-]+$/.test(argument) ? argument : `'${argument.replace(/'/g, `'\\''`)}'`;
+  }
+
+  function download(id, text, name, type) {
+    const link = $(id);
+    link.href = URL.createObjectURL(new Blob([text], { type }));
+    link.download = name;
+  }
+
+  function sweep(event) {
+    event.preventDefault();
+    const design = (page.link || '').split('&').filter((pair) => pair.includes('='));
+    const stepped = [`${$('x-letter').value}=${$('x-range').value.trim()}`];
+    if ($('y-letter').value) stepped.push(`${$('y-letter').value}=${$('y-range').value.trim()}`);
+    const steppedLetters = stepped.map((pair) => pair[0]);
+    const base = design.filter((pair) => !steppedLetters.includes(pair[0]));
+    const keys = [...document.querySelectorAll('#chart-keys input:checked')].map((box) => box.value);
+    const plot = keys.length ? ['--plot', '/chart.svg', '--y', keys.join(',')] : [];
+    const args = ['sweep', ...base, ...stepped];
+    // The command that writes the same rows, and the same chart beside them.
+    const chart = keys.length ? ['--plot', 'chart.svg', '--y', keys.join(',')] : [];
+    $('command-line').textContent = ['varlock', ...args, ...chart, '--format', 'csv'].map(quoted).join(' ');
+    $('sweep-message').textContent = '';
+    $('chart').innerHTML = '';
+    $('sweep-downloads').hidden = true;
+    const csv = runCommand([...args, ...plot, '--format', 'csv']);
+    if (csv.status !== 0) {
+      $('sweep-message').textContent = csv.error;
+      return;
+    }
+    const json = runCommand([...args, '--format', 'json']);
+    let svg = '';
+    if (keys.length) {
+      svg = commandLine.FS.readFile('/chart.svg', { encoding: 'utf8' });
+      // Inline in HTML, the chart goes without its XML declaration.
+      $('chart').innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
+    }
+    download('csv', csv.output, 'sweep.csv', 'text/csv');
+    download('json', json.output, 'sweep.json', 'application/json');
+    page.sweep = { csv: csv.output, json: json.output, svg };
+    $('sweep-downloads').hidden = false;
+  }
+  $('sweep-form').addEventListener('submit', sweep);
+
+  VarlockModule({ wasmBinary, print: () => {}, printErr: () => {} }).then((instance) => {
+    commandLine = instance;
+    const keys = instance.UTF8ToString(instance._varlock_chart_keys()).split(',');
+    for (const key of keys) {
+      const label = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.value = key;
+      box.checked = key === 'bandwidth_kHz';
+      label.append(box, ` ${key}`);
+      $('chart-keys').append(label);
+    }
+    page.commandLineReady = true;
+  });
+
+  // A link pasted over the page's own address starts on its design.
+  // The link as typed where it is not valid percent-encoding; the program says why.
+  function linkOfAddress() {
+    const link = location.hash.slice(1);
+    try {
+      return decodeURIComponent(link);
+    } catch (malformed) {
+      return link;
+    }
+  }
+  window.addEventListener('hashchange', () => {
+    const link = linkOfAddress();
+    if (link && link !== page.link) startRun(['--link', link]);
+  });
+
+  fit();
+  term.focus();
+  const link = linkOfAddress();
+  startRun(link ? ['--link', link] : []);
+})();
