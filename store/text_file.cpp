@@ -175,6 +175,18 @@ bool WriteInPlace(const std::string& path, const struct stat& old, std::string_v
   return true;
 }
 
+// Renames the flushed `temporary` onto `target`, the rename itself made
+// durable with the folder; on failure the temporary is removed.
+bool PutInPlace(const std::string& temporary, const std::string& target, std::string& error) {
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = CannotWrite(target, errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(target);
+  return true;
+}
+
 }  // namespace
 
 FileRead ReadTextFile(const std::string& path, std::string& text, std::string& error,
@@ -272,14 +284,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
     error = CannotWrite(path, error_number);
     return false;
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = CannotWrite(path, errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  // The rename itself is made durable with the folder.
-  SyncFolder(path);
-  return true;
+  return PutInPlace(temporary, path, error);
 }
 
 bool SaveTextFile(const std::string& path, std::string_view text, std::string& error) {
@@ -307,13 +312,7 @@ bool SaveTextFile(const std::string& path, std::string_view text, std::string& e
     error = CannotWrite(target, error_number);
     return false;
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = CannotWrite(target, errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  SyncFolder(target);
-  return true;
+  return PutInPlace(temporary, target, error);
 }
 
 bool CreateTextFile(const std::string& path, std::string_view text, std::string& error) {

@@ -15,10 +15,9 @@ import io
 import os
 import stat
 import sys
-import traceback
 
 import script_test
-from harness import CaseFailure, expect
+from harness import expect, run_case
 from script_test import Folder, expect_refused, shell
 
 SWEEP = '"$VARLOCK" sweep worked.txt'
@@ -230,18 +229,7 @@ def main():
         parser.error("give the program and a case")
     script_test.PROGRAM = os.path.abspath(args.program)
     folder = Folder()
-    try:
-        CASES[args.case](folder)
-    except CaseFailure as failure:
-        print(f"FAIL {args.case}: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    finally:
-        folder.remove()
-    print(f"PASS {args.case}")
-    return 0
+    return run_case(args.case, lambda: CASES[args.case](folder), folder.remove)
 
 
 if __name__ == "__main__":

@@ -32,6 +32,24 @@ class CaseFailure(Exception):
     pass
 
 
+
+def run_case(name, run, close):
+    """Runs one case and reports it as CTest reads it: PASS, or FAIL with the
+    reason (a traceback for an unexpected error), and its status; `close`
+    tidies up either way."""
+    try:
+        run()
+    except CaseFailure as failure:
+        print(f"FAIL {name}: {failure}", file=sys.stderr)
+        return 1
+    except Exception:
+        traceback.print_exc()
+        return 1
+    finally:
+        close()
+    print(f"PASS {name}")
+    return 0
+
 def expect(condition, message):
     if not condition:
         raise CaseFailure(message)
@@ -448,15 +466,4 @@ def main(cases, argv):
     # A test stopped from outside still kills its tmux server.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(f"FAIL {name}: stopped by SIGTERM"))
     pane = Pane(name)
-    try:
-        cases[name](pane, varlock)
-    except CaseFailure as failure:
-        print(f"FAIL {name}: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    finally:
-        pane.close()
-    print(f"PASS {name}")
-    return 0
+    return run_case(name, lambda: cases[name](pane, varlock), pane.close)

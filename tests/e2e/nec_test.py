@@ -16,9 +16,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import traceback
 
-from harness import CaseFailure, expect
+from harness import expect, run_case
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 WORKED = os.path.join(EXAMPLES, "worked.toml")
@@ -247,18 +246,7 @@ def main():
         return SKIPPED
     PROGRAM = os.path.abspath(args.program)
     folder = Folder()
-    try:
-        CASES[args.case](folder)
-    except CaseFailure as failure:
-        print(f"FAIL {args.case}: {failure}", file=sys.stderr)
-        return 1
-    except Exception:
-        traceback.print_exc()
-        return 1
-    finally:
-        folder.remove()
-    print(f"PASS {args.case}")
-    return 0
+    return run_case(args.case, lambda: CASES[args.case](folder), folder.remove)
 
 
 if __name__ == "__main__":
