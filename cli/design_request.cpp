@@ -66,7 +66,7 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
       for (std::size_t i = 0; i < range.count(); ++i) {
         if (!SoilTypeOf(range.ValueAt(i))) {
           error = argument + ": steps to " + ShortestText(range.ValueAt(i)) + ", which is not " +
-                  std::string(kSoilTypes);
+                  SoilTypeChoices();
           return false;
         }
       }

@@ -107,10 +107,19 @@ std::string TypedValueRefusal(const DesignValue& value, std::string_view text, d
   const ParsedNumber number = ParseNumber(text);
   if (number.status != NumberStatus::Valid) return NumberRefusal(text, number.status);
   if (value.field == nullptr && !SoilTypeOf(number.value)) {
-    return "\"" + std::string(text) + "\" is not " + std::string(kSoilTypes);
+    return "\"" + std::string(text) + "\" is not " + SoilTypeChoices();
   }
   typed = number.value;
   return {};
+}
+
+std::string SoilTypeChoices() {
+  std::string choices = "a soil type, one of";
+  for (std::size_t type = 1; type <= SoilTable.size(); ++type) {
+    choices += type == 1 ? " " : type == SoilTable.size() ? " or " : ", ";
+    choices += std::to_string(type);
+  }
+  return choices;
 }
 
 std::string ListedLetters(std::string_view letters) {

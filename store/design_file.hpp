@@ -28,8 +28,8 @@ struct DesignFileReading {
 // The version of design files that this program reads and writes.
 inline constexpr int kDesignFileVersion = 1;
 
-// What a soil type may be, for messages.
-inline constexpr std::string_view kSoilTypes = "a soil type, one of 1, 2, 3, 4 or 5";
+// What a soil type may be, for messages: "a soil type, one of 1, 2, 3, 4 or 5".
+std::string SoilTypeChoices();
 
 // Why `text` cannot be typed for `value`: not a number by the grammar of the
 // entry prompts, too large, or for S not a soil type. Empty when it can, and

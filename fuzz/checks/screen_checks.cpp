@@ -8,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "fuzz/checks/check.hpp"
+#include "model/design_values.hpp"
 #include "model/shown_results.hpp"
 #include "results/results_panel.hpp"
 #include "text/utf8.hpp"
@@ -228,7 +229,7 @@ void CheckStoredValues(const DesignParameters& design) {
            std::string(1, value.letter) + " = " + Number(stored));
     }
   }
-  Check(design.SoilType >= 1 && design.SoilType <= 5, "the soil type is 1 to 5");
+  Check(SoilTypeOf(design.SoilType).has_value(), "the soil type is one of the soil table's");
   const SoilKind& soil = SoilTable[static_cast<std::size_t>(design.SoilType - 1)];
   Check(design.SoilResistivity == soil.resistivity && design.SoilPermittivity == soil.permittivity,
         "the soil constants are those of the soil type");
