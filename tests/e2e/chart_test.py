@@ -179,8 +179,10 @@ def sweep_without_threads_to_be_had(folder):
     grid = "N=1:40:1 F=100:199:1"
     expected = shell(folder, f'{SWEEP} {grid}')
     expect(expected.status == 0 and len(rows_of(expected)) == 4000, expected.describe())
-    # One process at most for the user: no thread can start.
-    result = shell(folder, f'ulimit -u 1; exec {SWEEP} {grid}', unprivileged=True)
+    # One process at most for the user: no thread can start. A sanitizer's
+    # leak check needs a thread of its own at the end, so it is left out.
+    result = shell(folder, 'ulimit -u 1; ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" '
+                           f'exec {SWEEP} {grid}', unprivileged=True)
     expect(result.status == 0 and result.err == "", result.describe())
     expect(result.out == expected.out, "the same rows, in the same order")
 
