@@ -1,5 +1,7 @@
 #include "store/design_file.hpp"
 
+#include <algorithm>
+
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 
@@ -229,7 +231,9 @@ std::string RewriteDesignText(std::string_view text, const TypedValues& before,
     if (has_end) out += '\n';
     ends_with_line_end = has_end;
   });
-  if (!body.empty() && !ends_with_line_end) out += line_end;
+  // A last line without its line end gets one only where lines follow it.
+  const bool appending = std::find(written.begin(), written.end(), false) != written.end();
+  if (appending && !body.empty() && !ends_with_line_end) out += line_end;
   for (std::size_t i = 0; i < written.size(); ++i) {
     if (written[i]) continue;
     out += kDesignLetters[i];

@@ -57,8 +57,9 @@ TEST_P(BadDesignTextTest, NamesTheLineAndWhatIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDesignTextTest,
     testing::Values(
-        BadTextCase{"UnknownLetter", "T = 1\nX = 2\n",
-                    "line 2: unknown letter X; the letters are T, H, V, J, U, N, L, D, B, S, C, W, F or P"},
+        BadTextCase{
+            "UnknownLetter", "T = 1\nX = 2\n",
+            "line 2: unknown letter X; the letters are T, H, V, J, U, N, L, D, B, S, C, W, F or P"},
         BadTextCase{"SameLetterTwice", "# c\nT = 1\nt = 2\n",
                     "line 3: T is given again (first on line 2)"},
         BadTextCase{"NotANumber", "F = 0x10\n",
@@ -177,6 +178,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     Crlf("T = 31\nH = 10\nV = 10.4\nJ = 2\nU = 25\nN = 30\nL = 30\nD = 2\n"
                          "B = 50\nS = 3\nC = 300\nW = 200\nF = 137\nP = 100\n")},
+        RewriteCase{"AWholeFileWithoutALastLineEndStaysAsItWas",
+                    std::string(kWorkedFile).substr(0, std::string(kWorkedFile).size() - 1),
+                    {},
+                    std::string(kWorkedFile).substr(0, std::string(kWorkedFile).size() - 1)},
+        RewriteCase{"AChangedLastLineKeepsItsMissingLineEnd",
+                    std::string(kWorkedFile).substr(0, std::string(kWorkedFile).size() - 1),
+                    {{'P', 50}},
+                    WorkedWith("P = 100", "P = 50").substr(0, std::string(kWorkedFile).size() - 2)},
         RewriteCase{"LettersWithoutALineAreAppended",
                     "# only a comment, no line end",
                     {},
