@@ -7,12 +7,18 @@ set(varlock_header_libraries
   "FastFloat|FastFloat::fast_float|fast_float/fast_float.h"
   "nlohmann_json|nlohmann_json::nlohmann_json|nlohmann/json.hpp")
 
+# The program never formats by locale: {fmt} then needs no std::locale, whose
+# facets would otherwise come with the C++ runtime into the program.
+set(varlock_fmt_without_locale "FMT_STATIC_THOUSANDS_SEPARATOR=','")
+
 if(NOT EMSCRIPTEN)
   foreach(entry IN LISTS varlock_header_libraries)
     string(REPLACE "|" ";" entry "${entry}")
     list(GET entry 0 package)
     find_package(${package} REQUIRED)
   endforeach()
+  set_property(TARGET fmt::fmt-header-only APPEND PROPERTY
+    INTERFACE_COMPILE_DEFINITIONS ${varlock_fmt_without_locale})
   return()
 endif()
 
@@ -32,4 +38,5 @@ foreach(entry IN LISTS varlock_header_libraries)
   set_target_properties(${target} PROPERTIES
     INTERFACE_INCLUDE_DIRECTORIES "${varlock_headers}/${place}")
 endforeach()
-set_property(TARGET fmt::fmt-header-only PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1)
+set_property(TARGET fmt::fmt-header-only PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY=1
+  ${varlock_fmt_without_locale})
