@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "text/number_grammar.hpp"
@@ -15,52 +17,35 @@ namespace {
 // of the first: 1250 is "125" at 3, 0.004 is "4" at -3.
 struct ShortestDigits {
   bool negative = false;
-  char digits[20] = {};
+  char digits[20];  // the first `count` hold them
   int count = 0;
   int exponent = 0;
 };
 
 ShortestDigits DigitsOf(double value) {
-  // {fmt}'s plain form is the shortest round trip, in fixed point or
-  // exponent form by a rule of its own; only its digits are taken here.
-  char text[32];
-  const std::string_view written(text, fmt::format_to_n(text, sizeof text, "{}", value).size);
   ShortestDigits shortest;
-  std::size_t i = 0;
-  if (written[i] == '-') {
-    shortest.negative = true;
-    ++i;
-  }
-  int before_point = 0;
-  int leading_zeros = 0;
-  bool after_point = false;
-  for (; i < written.size() && written[i] != 'e'; ++i) {
-    const char ch = written[i];
-    if (ch == '.') {
-      after_point = true;
-      continue;
-    }
-    if (!after_point) ++before_point;
-    if (shortest.count == 0 && ch == '0') {
-      ++leading_zeros;
-      continue;
-    }
-    shortest.digits[shortest.count++] = ch;
-  }
-  if (shortest.count == 0) {
+  shortest.negative = std::signbit(value);
+  if (value == 0) {
     shortest.digits[shortest.count++] = '0';
     return shortest;
   }
-  shortest.exponent = before_point - 1 - leading_zeros;
-  if (i < written.size()) {
-    int power = 0;
-    const bool power_negative = written[i + 1] == '-';
-    for (i += 2; i < written.size(); ++i) power = power * 10 + (written[i] - '0');
-    shortest.exponent += power_negative ? -power : power;
+  // The shortest digits that read back as the value, straight from {fmt}'s
+  // Dragonbox, which its own shortest output is written from.
+  const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+  std::uint64_t significand = decimal.significand;
+  int exponent = decimal.exponent;
+  while (significand % 10 == 0) {  // Dragonbox leaves none, but that is its business
+    significand /= 10;
+    ++exponent;
   }
-  while (shortest.count > 1 && shortest.digits[shortest.count - 1] == '0') --shortest.count;
+  shortest.count = fmt::detail::count_digits(significand);
+  fmt::detail::format_decimal(shortest.digits, significand, shortest.count);
+  shortest.exponent = exponent + shortest.count - 1;
   return shortest;
 }
+
+// Whole numbers of up to this many digits are below 2^53, so held exactly.
+constexpr int kExactWholeDigits = 15;
 
 void AppendExponentForm(std::string& out, const ShortestDigits& shortest) {
   if (shortest.negative) out += '-';
@@ -71,9 +56,10 @@ void AppendExponentForm(std::string& out, const ShortestDigits& shortest) {
   }
   const int power = shortest.exponent;
   out += power < 0 ? "e-" : "e+";
-  const int magnitude = power < 0 ? -power : power;
-  if (magnitude < 10) out += '0';
-  fmt::format_to(std::back_inserter(out), "{}", magnitude);
+  const int magnitude = power < 0 ? -power : power;  // at most 324
+  if (magnitude >= 100) out += static_cast<char>('0' + magnitude / 100);
+  out += static_cast<char>('0' + magnitude / 10 % 10);
+  out += static_cast<char>('0' + magnitude % 10);
 }
 
 void AppendFixedForm(std::string& out, const ShortestDigits& shortest, double value) {
@@ -87,7 +73,16 @@ void AppendFixedForm(std::string& out, const ShortestDigits& shortest, double va
   } else if (exponent + 1 >= count) {
     // A whole number in fixed point is written exactly, as the C++ library
     // writes it: 2^60 is 1152921504606846976, not its shortest digits and zeros.
-    fmt::format_to(std::back_inserter(out), "{:.0f}", shortest.negative ? -value : value);
+    const double magnitude = std::fabs(value);
+    if (exponent < kExactWholeDigits) {
+      // Below 2^53 a whole number is exactly its shortest digits and zeros.
+      out.append(shortest.digits, static_cast<std::size_t>(count));
+      out.append(static_cast<std::size_t>(exponent + 1 - count), '0');
+    } else if (magnitude < 1e18) {
+      fmt::format_to(std::back_inserter(out), "{}", static_cast<std::uint64_t>(magnitude));
+    } else {
+      fmt::format_to(std::back_inserter(out), "{:.0f}", magnitude);
+    }
   } else {
     out.append(shortest.digits, static_cast<std::size_t>(exponent) + 1);
     out += '.';
