@@ -37,7 +37,7 @@ core=$(($(nproc) - 1))
 for round in 1 2 3 4 5; do
   start=$(date +%s%N)
   taskset -c "$core" "$program" sweep H=10 V=10.4 J=2 U=25 N=30 L=30 D=2 B=50 S=3 C=300 W=200 \
-    P=100 T=10:109:1 F=100:199:1 --plot "$work/chart.svg" --y bandwidth_kHz,power_radiated_W \
+    P=100 F=100:1099:1 T=10:19:1 --plot "$work/chart.svg" --y bandwidth_kHz,power_radiated_W \
     --format csv >/dev/null
   echo $((($(date +%s%N) - start) / 1000))
 done | sort -n | sed -n 3p | awk '{printf "native_sweep_ms=%.1f\n", $1 / 1000}' | tee -a "$work/page.txt"
@@ -72,7 +72,7 @@ rows = [
      f"{f['key_first10_median_ms']:.2f} ms over the first ten designs, "
      f"{f['key_last10_median_ms']:.2f} ms over the last ten ({growth:.2f} x)",
      verdict(f["key_p99_ms"] <= 16 and growth <= 1.25)),
-    ("a sweep with its chart", "10^4 designs (T 10 to 109 by 1, F 100 to 199 by 1) to CSV with a "
+    ("a sweep with its chart", "10^4 designs (F 100 to 1099 kHz by 1, T 10 to 19 by 1) to CSV with a "
      "chart of two results, in the page against the release program on one core, median of 5",
      "at most 10 x native", f"{f['sweep_ms']:.0f} ms against {f['native_sweep_ms']:.0f} ms: "
      f"{ratio:.1f} x", verdict(ratio <= 10)),

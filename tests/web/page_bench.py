@@ -13,7 +13,7 @@ from page_driver import Page
 
 WORKED_KEYS = "E" + "31\r10\r10.4\r2\r25\r30\r30\r2\r50\r3300\r200\r137\r100\r"
 SWEEP = ["sweep", "H=10", "V=10.4", "J=2", "U=25", "N=30", "L=30", "D=2", "B=50", "S=3",
-         "C=300", "W=200", "P=100", "T=10:109:1", "F=100:199:1",
+         "C=300", "W=200", "P=100", "F=100:1099:1", "T=10:19:1",
          "--plot", "/bench.svg", "--y", "bandwidth_kHz,power_radiated_W", "--format", "csv"]
 
 
