@@ -62,6 +62,10 @@ def chart_into_devices(folder):
     full = os.path.join(folder.path, "full")
     os.mknod(null, stat.S_IFCHR | 0o666, os.makedev(1, 3))
     os.mknod(full, stat.S_IFCHR | 0o666, os.makedev(1, 7))
+    try:
+        os.close(os.open(null, os.O_WRONLY))
+    except PermissionError:
+        return  # a folder mounted without devices, as in a sandbox: it opens none
     result = shell(folder, f'{SWEEP} N=1:5:1 --plot null --y coil_q')
     expect(result.status == 0 and result.err == "", result.describe())
     expect(stat.S_ISCHR(os.stat(null).st_mode), "the device is still a device")
@@ -195,7 +199,11 @@ def memory_running_out_ends_in_one_line(folder):
     if shell(folder, f'ulimit -v 2000000; {sweep}').status != 0:
         return  # a build that reserves more than that, as a sanitizer's does
     outcomes = set()
-    for kib in range(4000, 48000, 500):
+    # Finely where memory runs out on this machine, then coarsely up to where
+    # the sweep draws whatever the system's libraries take.
+    for kib in [*range(4000, 48000, 500), *range(48000, 512000, 16000)]:
+        if 0 in outcomes:
+            break
         result = shell(folder, f'ulimit -v {kib}; {sweep}')
         if result.status == 127:
             continue  # too little to load the program at all

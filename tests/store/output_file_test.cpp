@@ -107,6 +107,10 @@ TEST(OutputFile, WritesIntoADeviceWithoutReplacingIt) {
   ScratchFolder folder;
   const std::string path = folder / "null";
   ASSERT_EQ(::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
+  // A folder mounted without devices (as in a sandbox) makes them but opens none.
+  const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (probe < 0 && errno == EACCES) GTEST_SKIP() << "this file system opens no device";
+  if (probe >= 0) ::close(probe);
   const struct stat before = StatusOf(path);
   EXPECT_EQ(WriteOut(path, "into nothing"), "");
   const struct stat after = StatusOf(path);
