@@ -135,6 +135,8 @@ status=0
   >"$work/second.log" 2>&1 || status=$?
 second_time=$(seconds_since "$started")
 if [ "$status" -ne 0 ]; then
+  # What each failed test printed, then how the run ended.
+  grep -E -A40 '^(FAIL |.*\[  FAILED  \])' "$work/second.log" | head -n 200 >&2 || true
   tail -n 100 "$work/second.log" >&2
   fail "README's second command failed with status $status: $second"
 fi
