@@ -207,6 +207,11 @@ def memory_running_out_ends_in_one_line(folder):
         result = shell(folder, f'ulimit -v {kib}; {sweep}')
         if result.status == 127:
             continue  # too little to load the program at all
+        if result.status == -6 and result.err == "terminate called without an active exception\n":
+            # Too little for the C++ runtime to allocate even the exception
+            # that says memory ran out (its emergency pool could not be made):
+            # below what any C++ program needs to report a failure.
+            continue
         if result.status == 0:
             expect(result.err == "" and is_svg(folder.read("c.svg")), f"{kib} KiB\n" + result.describe())
         else:
