@@ -28,6 +28,7 @@
 #include "store/design_file.hpp"
 #include "sweep/sweep_range.hpp"
 #include "text/number_grammar.hpp"
+#include "text/plain_text.hpp"
 
 namespace varlock::checks {
 namespace {
@@ -150,8 +151,10 @@ void CheckCommandLine(const std::vector<std::string>& arguments, int workers) {
   Check(!std::regex_search(out.text(), kNotANumber), "no number is written as nan or inf");
   if (status != 0 || arguments.empty()) return;
 
+  // Formats are named in either case.
   const auto has = [&](std::string_view word) {
-    return std::find(arguments.begin(), arguments.end(), word) != arguments.end();
+    return std::any_of(arguments.begin(), arguments.end(),
+                       [&](const std::string& argument) { return SameLetters(argument, word); });
   };
   const std::string& text = out.text();
   if (text.empty() || text == ProgramHelp() || text == CalcHelp() || text == SweepHelp() ||
