@@ -187,15 +187,13 @@ ValueAxes ChooseValueAxes(const Plot& plot, const PlotPoints& points) {
   for (const PlotResult& result : plot.results) {
     axes.on_right.push_back(!units.empty() && result.unit != units[0]);
   }
-  Range left;
-  Range right;
   for (std::size_t i = 0; i < plot.curves.size(); ++i) {
-    Range& side = axes.on_right[plot.curves[i].result] ? right : left;
+    Range& side = axes.on_right[plot.curves[i].result] ? axes.right : axes.left;
     side.Take(points.CurveRange(i).low);
     side.Take(points.CurveRange(i).high);
   }
-  axes.left_logarithmic = left.SpansDecades();
-  axes.right_logarithmic = right.SpansDecades();
+  axes.left_logarithmic = axes.left.SpansDecades();
+  axes.right_logarithmic = axes.right.SpansDecades();
   return axes;
 }
 
@@ -203,16 +201,9 @@ std::string PlotSvg(const Plot& plot, const PlotPoints& points) {
   const ValueAxes choice = ChooseValueAxes(plot, points);
   const bool two_axes =
       std::find(choice.on_right.begin(), choice.on_right.end(), true) != choice.on_right.end();
-  Range left_range;
-  Range right_range;
-  for (std::size_t i = 0; i < plot.curves.size(); ++i) {
-    Range& side = choice.on_right[plot.curves[i].result] ? right_range : left_range;
-    side.Take(points.CurveRange(i).low);
-    side.Take(points.CurveRange(i).high);
-  }
   const Axis x_axis = SweptAxis(plot);
-  const Axis left = MakeAxis(left_range, choice.left_logarithmic, true);
-  const Axis right = MakeAxis(right_range, choice.right_logarithmic, true);
+  const Axis left = MakeAxis(choice.left, choice.left_logarithmic, true);
+  const Axis right = MakeAxis(choice.right, choice.right_logarithmic, true);
 
   std::vector<std::string> labels;
   std::size_t longest = 0;

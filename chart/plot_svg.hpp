@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/plot_axis.hpp"
 #include "chart/plot_points.hpp"
 
 namespace varlock {
@@ -23,6 +24,8 @@ struct ValueAxes {
   std::vector<bool> on_right;  // by result
   bool left_logarithmic = false;
   bool right_logarithmic = false;
+  Range left;  // the values read on each side
+  Range right;
 };
 
 ValueAxes ChooseValueAxes(const Plot& plot, const PlotPoints& points);

@@ -29,6 +29,19 @@ const std::vector<std::string> kWorkedBut(const std::string& swept_letters) {
   return typed;
 }
 
+// `varlock sweep` on the worked design, its values but those that `sweep`
+// steps, then `sweep` itself: swept values and options.
+std::vector<std::string> SweepOfTheWorkedDesign(const std::vector<std::string>& sweep) {
+  std::string swept;
+  for (const std::string& entry : sweep) {
+    if (entry.size() > 1 && entry[1] == '=') swept += entry[0];
+  }
+  std::vector<std::string> arguments{"sweep"};
+  for (const std::string& entry : kWorkedBut(swept)) arguments.push_back(entry);
+  arguments.insert(arguments.end(), sweep.begin(), sweep.end());
+  return arguments;
+}
+
 struct GoldenChart {
   const char* file;
   std::vector<std::string> sweep;  // swept values and options, after the fixed values
@@ -46,13 +59,7 @@ class ChartOfASmallSweep : public ::testing::TestWithParam<GoldenChart> {};
 TEST_P(ChartOfASmallSweep, IsTheGoldenOne) {
   const GoldenChart& c = GetParam();
   ScratchFolder folder;
-  std::vector<std::string> arguments{"sweep"};
-  std::string swept;
-  for (const std::string& entry : c.sweep) {
-    if (entry.size() > 1 && entry[1] == '=') swept += entry[0];
-  }
-  for (const std::string& entry : kWorkedBut(swept)) arguments.push_back(entry);
-  for (const std::string& entry : c.sweep) arguments.push_back(entry);
+  std::vector<std::string> arguments = SweepOfTheWorkedDesign(c.sweep);
   arguments.insert(arguments.end(), {"--plot", folder / "chart.svg"});
 
   StringOutput out;
@@ -123,13 +130,7 @@ class ChartThatCannotBeDrawn : public ::testing::TestWithParam<RefusedChart> {};
 TEST_P(ChartThatCannotBeDrawn, IsRefusedBeforeAnything) {
   const RefusedChart& c = GetParam();
   ScratchFolder folder;
-  std::vector<std::string> arguments{"sweep"};
-  std::string swept;
-  for (const std::string& entry : c.sweep) {
-    if (entry.size() > 1 && entry[1] == '=') swept += entry[0];
-  }
-  for (const std::string& entry : kWorkedBut(swept)) arguments.push_back(entry);
-  for (const std::string& entry : c.sweep) arguments.push_back(entry);
+  std::vector<std::string> arguments = SweepOfTheWorkedDesign(c.sweep);
   StringOutput out;
   std::string error;
   EXPECT_EQ(RunCommandLine(arguments, 2, out, error), 2);

@@ -9,7 +9,6 @@ cannot be drawn.
 Devices, FIFOs and links are made only in the case's own scratch folder.
 """
 
-import argparse
 import csv
 import io
 import os
@@ -17,7 +16,7 @@ import stat
 import sys
 
 import script_test
-from harness import expect, run_case
+from harness import expect, run_case, script_suite_main
 from script_test import Folder, expect_refused, shell
 
 SWEEP = '"$VARLOCK" sweep worked.txt'
@@ -231,20 +230,14 @@ CASES = {case.__name__: case for case in (
     sweep_without_threads_to_be_had, memory_running_out_ends_in_one_line)}
 
 
-def main():
-    parser = argparse.ArgumentParser(description="Charts and sweeps as a script makes them.")
-    parser.add_argument("--list", action="store_true", help="print the cases")
-    parser.add_argument("program", nargs="?")
-    parser.add_argument("case", nargs="?", choices=sorted(CASES))
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(CASES))
-        return 0
-    if not args.program or not args.case:
-        parser.error("give the program and a case")
-    script_test.PROGRAM = os.path.abspath(args.program)
+def run(program, case):
+    script_test.PROGRAM = program
     folder = Folder()
-    return run_case(args.case, lambda: CASES[args.case](folder), folder.remove)
+    return run_case(case, lambda: CASES[case](folder), folder.remove)
+
+
+def main():
+    return script_suite_main("Charts and sweeps as a script makes them.", CASES, run)
 
 
 if __name__ == "__main__":

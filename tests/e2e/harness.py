@@ -8,6 +8,7 @@ is killed at the end of every case, also when the case fails.
 """
 
 import fcntl
+import argparse
 import os
 import re
 import shlex
@@ -32,6 +33,23 @@ class CaseFailure(Exception):
     pass
 
 
+
+
+def script_suite_main(description, cases, run):
+    """The main of a suite whose cases run the program as a script would:
+    `--list` prints the cases; `PROGRAM CASE` calls run(program, case), an
+    absolute path and the case's function, and returns its status."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--list", action="store_true", help="print the cases")
+    parser.add_argument("program", nargs="?")
+    parser.add_argument("case", nargs="?", choices=sorted(cases))
+    args = parser.parse_args()
+    if args.list:
+        print(";".join(cases))
+        return 0
+    if not args.program or not args.case:
+        parser.error("give the program and a case")
+    return run(os.path.abspath(args.program), args.case)
 
 def run_case(name, run, close):
     """Runs one case and reports it as CTest reads it: PASS, or FAIL with the

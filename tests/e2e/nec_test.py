@@ -8,7 +8,6 @@ nec2c on them and reads the feed impedance back. Without nec2c a case ends
 with status 77, which CTest reports as skipped.
 """
 
-import argparse
 import json
 import math
 import os
@@ -17,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import expect, run_case
+from harness import expect, run_case, script_suite_main
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 WORKED = os.path.join(EXAMPLES, "worked.toml")
@@ -229,24 +228,18 @@ CASES = {case.__name__: case for case in (
     sommerfeld_ground_runs, bad_input_writes_nothing, deck_that_cannot_be_written)}
 
 
-def main():
+def run(program, case):
     global PROGRAM
-    parser = argparse.ArgumentParser(description="varlock nec through nec2c.")
-    parser.add_argument("--list", action="store_true", help="print the cases")
-    parser.add_argument("program", nargs="?")
-    parser.add_argument("case", nargs="?", choices=sorted(CASES))
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(CASES))
-        return 0
-    if not args.program or not args.case:
-        parser.error("give the program and a case")
     if shutil.which("nec2c") is None:
-        print(f"SKIP {args.case}: nec2c is not installed (scripts/setup.sh tests)")
+        print(f"SKIP {case}: nec2c is not installed (scripts/setup.sh tests)")
         return SKIPPED
-    PROGRAM = os.path.abspath(args.program)
+    PROGRAM = program
     folder = Folder()
-    return run_case(args.case, lambda: CASES[args.case](folder), folder.remove)
+    return run_case(case, lambda: CASES[case](folder), folder.remove)
+
+
+def main():
+    return script_suite_main("varlock nec through nec2c.", CASES, run)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ left behind. Where folder permissions matter and the test runs as root, the
 program runs as the user "nobody", whom they bind.
 """
 
-import argparse
 import csv
 import io
 import os
@@ -19,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import expect, run_case
+from harness import expect, run_case, script_suite_main
 
 WORKED_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
                            "worked.toml")
@@ -239,21 +238,15 @@ CASES = {case.__name__: case for case in (
     help_and_version)}
 
 
-def main():
+def run(program, case):
     global PROGRAM
-    parser = argparse.ArgumentParser(description="The command line as a script runs it.")
-    parser.add_argument("--list", action="store_true", help="print the cases")
-    parser.add_argument("program", nargs="?")
-    parser.add_argument("case", nargs="?", choices=sorted(CASES))
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(CASES))
-        return 0
-    if not args.program or not args.case:
-        parser.error("give the program and a case")
-    PROGRAM = os.path.abspath(args.program)
+    PROGRAM = program
     folder = Folder()
-    return run_case(args.case, lambda: CASES[args.case](folder), folder.remove)
+    return run_case(case, lambda: CASES[case](folder), folder.remove)
+
+
+def main():
+    return script_suite_main("The command line as a script runs it.", CASES, run)
 
 
 if __name__ == "__main__":

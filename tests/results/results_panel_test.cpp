@@ -74,12 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
     Designs, WarningTest,
     testing::Values(WarningCase{"none", 0.9, RangeFlag::Low, "", kBlue, 0, false},
                     WarningCase{"wire of exactly 5 mm", 5.0, RangeFlag::Low, "", kBlue, 0, false},
-                    WarningCase{"wire just above 5 mm", 5.0000001, RangeFlag::Low,
-                                " Check size of wire on coil. If too large, reduce size of coil former.",
-                                kBlack, kLightMagenta, false},
+                    WarningCase{
+                        "wire just above 5 mm", 5.0000001, RangeFlag::Low,
+                        " Check size of wire on coil. If too large, reduce size of coil former.",
+                        kBlack, kLightMagenta, false},
                     WarningCase{"invalid", 0.9, RangeFlag::High,
-                                " RESULTS INVALID. Reduce antenna size or reduce frequency.", kCyan, kRed,
-                                true}));
+                                " RESULTS INVALID. Reduce antenna size or reduce frequency.", kCyan,
+                                kRed, true}));
 
 TEST_F(ResultsPanelTest, AWarningNeverOutlivesItsDesign) {
   results_.Range = RangeFlag::High;

@@ -15,6 +15,7 @@
 
 #include "store/file_paths.hpp"
 #include "store/text_file.hpp"
+#include "support/full_disk.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/unprivileged.hpp"
 
@@ -127,19 +128,9 @@ TEST(SaveTextFile, AWriteInPlaceThatFailsHalfwayPutsTheOldTextBack) {
   ScratchFolder folder;
   const std::string path = folder.Write("station.toml", "T = 31\n");
   ASSERT_EQ(::link(path.c_str(), (folder / "other.toml").c_str()), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{16, 16};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::string error;
-    const bool written = SaveTextFile(path, std::string(4096, 'x'), error);
-    ::_exit(!written && error == "cannot write " + path + ": File too large" ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(testing::FailsOnAFullDisk(
+      [&](std::string& error) { return SaveTextFile(path, std::string(4096, 'x'), error); },
+      "cannot write " + path + ": File too large"));
   EXPECT_EQ(ReadWhole(path), "T = 31\n");
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"station.toml", "other.toml"}));
 }

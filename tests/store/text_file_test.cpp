@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "support/full_disk.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/unprivileged.hpp"
 
@@ -135,19 +136,9 @@ TEST(WriteFileAtomically, IntoAMissingFolderFailsAndSaysWhy) {
 TEST(WriteFileAtomically, AWriteThatFailsHalfwayLeavesTheOldFileAndNoTemporary) {
   ScratchFolder folder;
   const std::string path = folder.Write("design.toml", "T = 31\n");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{16, 16};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::string error;
-    const bool written = WriteFileAtomically(path, std::string(4096, 'x'), error);
-    ::_exit(!written && error == "cannot write " + path + ": File too large" ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(testing::FailsOnAFullDisk(
+      [&](std::string& error) { return WriteFileAtomically(path, std::string(4096, 'x'), error); },
+      "cannot write " + path + ": File too large"));
   EXPECT_EQ(ReadWhole(path), "T = 31\n");
   EXPECT_EQ(folder.Names(), std::set<std::string>{"design.toml"});
 }
