@@ -36,12 +36,6 @@ struct OpenedFile {
   DesignSession session;
 };
 
-TypedDesign Whole(const TypedValues& values) {
-  TypedDesign typed{};
-  for (std::size_t i = 0; i < values.size(); ++i) typed[i] = values[i].value_or(0);
-  return typed;
-}
-
 // Unsaved edits of an earlier run, when they are a whole design that the
 // file does not already hold.
 void FindRecovered(OpenedFile& opened) {
@@ -52,7 +46,7 @@ void FindRecovered(OpenedFile& opened) {
   if (ReadTextFile(opened.recovery, text, error) != FileRead::Read) return;
   const DesignFileReading reading = ReadDesignText(text);
   if (!reading.error.empty() || !MissingLetters(reading.values).empty()) return;
-  const TypedDesign recovered = Whole(reading.values);
+  const TypedDesign recovered = WholeTypedDesign(reading.values);
   if (TypedValuesDiffer(opened.loaded.values, recovered)) {
     opened.session.recovered = recovered;
   } else {

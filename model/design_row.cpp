@@ -6,11 +6,17 @@
 
 namespace varlock {
 
+DesignParameters HeldDesign(const TypedDesign& typed) {
+  DesignParameters design;
+  for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
+    SetDesignValue(design, kDesignValues[i], typed[i]);
+  }
+  return design;
+}
+
 void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow& row) {
   row.typed = typed;
-  for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
-    SetDesignValue(row.design, kDesignValues[i], typed[i]);
-  }
+  row.design = HeldDesign(typed);
   EvaluateDesign(row.design, row.results);
   row.shown = ShownResults(row.design, row.results);
   row.radiated = RadiatedFigures(row.design, row.results);

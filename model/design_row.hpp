@@ -23,6 +23,10 @@ struct LicenceLimit {
   double watts;
 };
 
+// The design as the entry rules store `typed`: each value raised to its
+// lower limit where it has one, F in megahertz, S with its soil constants.
+DesignParameters HeldDesign(const TypedDesign& typed);
+
 // What a row is evaluated for besides the design: the transmitter power at a
 // licence limit, and the figures of an antenna current measured at the foot.
 struct RowRequest {

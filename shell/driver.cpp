@@ -44,11 +44,7 @@ struct Design {
 };
 
 Design DesignOf(const TypedDesign& typed) {
-  Design design{{}, typed, true};
-  for (std::size_t i = 0; i < typed.size(); ++i) {
-    SetDesignValue(design.held, kDesignValues[i], typed[i]);
-  }
-  return design;
+  return {HeldDesign(typed), typed, true};
 }
 
 void DrawDesignScreen(Console& console, const Design& design) {

@@ -188,12 +188,14 @@ std::string MissingLetters(const TypedValues& values) {
   return missing;
 }
 
+TypedDesign WholeTypedDesign(const TypedValues& values) {
+  TypedDesign typed{};
+  for (std::size_t i = 0; i < values.size(); ++i) typed[i] = values[i].value_or(0);
+  return typed;
+}
+
 DesignParameters DesignFromTypedValues(const TypedValues& values) {
-  DesignParameters design;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    SetDesignValue(design, kDesignValues[i], values[i].value_or(0));
-  }
-  return design;
+  return HeldDesign(WholeTypedDesign(values));
 }
 
 bool TypedValuesDiffer(const TypedValues& before, const TypedDesign& after) {

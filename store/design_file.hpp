@@ -47,6 +47,9 @@ DesignFileReading ReadDesignText(std::string_view text);
 // The letters of the values not given, in kDesignLetters order.
 std::string MissingLetters(const TypedValues& values);
 
+// The typed values as one design; every value must be given.
+TypedDesign WholeTypedDesign(const TypedValues& values);
+
 // A design from typed values, each stored by the entry rules; every value
 // must be given.
 DesignParameters DesignFromTypedValues(const TypedValues& values);

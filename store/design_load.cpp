@@ -47,9 +47,7 @@ bool ScreenDesignOf(const std::string& path, const LoadedDesign& loaded,
             "; a design file gives all fourteen values or none";
     return false;
   }
-  TypedDesign typed{};
-  for (std::size_t i = 0; i < typed.size(); ++i) typed[i] = *loaded.values[i];
-  design = typed;
+  design = WholeTypedDesign(loaded.values);
   return true;
 }
 
