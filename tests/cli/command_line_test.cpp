@@ -630,6 +630,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:2:1", "--current", "1"},
                  "varlock sweep: --current is an option of varlock calc; the options of sweep "
                  "are --format, --plot, --y and --help"},
+        BadInput{{"nec", "{dir}/worked.txt", "--no-loads=yes"},
+                 "varlock nec: --no-loads takes no value"},
         BadInput{{"evaluate", "{dir}/worked.txt"},
                  "varlock: unknown command evaluate; the commands are calc, sweep and nec, and "
                  "varlock FILE opens one design file"},
