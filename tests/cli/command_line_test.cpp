@@ -16,6 +16,8 @@
 
 #include "model/design_row.hpp"
 #include "model/evaluate_design.hpp"
+#include "model/evaluate_row.hpp"
+#include "model/figures.hpp"
 #include "store/design_file.hpp"
 #include "support/scratch_folder.hpp"
 #include "text/number_grammar.hpp"
@@ -52,8 +54,16 @@ double Number(const std::string& text) {
   return parsed.value;
 }
 
+double Result(const DesignRow& row, std::string_view key) {
+  for (const Figure& figure : kResultFigures) {
+    if (figure.key == key) return figure.value(row);
+  }
+  ADD_FAILURE() << key << " is no result";
+  return 0;
+}
+
 // The two worked designs and the second one beyond resonance: the values as
-// typed and the digits that the screen shows, in the order of kShownResults.
+// typed and the digits that the screen shows, in the order of kResultFigures.
 struct WorkedDesign {
   const char* what;
   std::vector<std::string> typed;
@@ -127,8 +137,8 @@ TEST_P(WorkedDesignThroughCalc, TextShowsTheScreensDigits) {
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.error, "");
   const std::vector<std::string> lines = Split(run.out, '\n');
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    const ShownResult& result = kShownResults[i];
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    const Figure& result = kResultFigures[i];
     const std::string label = "  " + std::string(result.name) + " ";
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
       return text.starts_with(label);
@@ -162,7 +172,7 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
   const std::vector<std::string> row = Split(lines[1], ',');
   // The values, the results, then the radiated figures and the warnings.
   const std::size_t results_at = kDesignValues.size();
-  const std::size_t figures_at = results_at + kShownResults.size();
+  const std::size_t figures_at = results_at + kResultFigures.size();
   ASSERT_EQ(header.size(), figures_at + 5);
   ASSERT_EQ(row.size(), header.size());
 
@@ -171,15 +181,15 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
     EXPECT_EQ(header[i], std::string(1, kDesignLetters[i]));
     EXPECT_EQ(header[i] + "=" + row[i], c.typed[i]);
   }
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    EXPECT_EQ(header[results_at + i], kShownResults[i].key);
-    EXPECT_EQ(Number(row[results_at + i]), model.shown[i]) << kShownResults[i].key;
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    EXPECT_EQ(header[results_at + i], kResultFigures[i].key);
+    EXPECT_EQ(Number(row[results_at + i]), kResultFigures[i].value(model)) << kResultFigures[i].key;
   }
   EXPECT_EQ(
       std::vector<std::string>(header.begin() + static_cast<std::ptrdiff_t>(figures_at),
                                header.end()),
       (std::vector<std::string>{"emrp_W", "erp_W", "eirp_W", "wire_warning", "results_invalid"}));
-  const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
+  const double radiated = Result(model, "power_radiated_W");
   EXPECT_EQ(Number(row[figures_at]), radiated);
   EXPECT_EQ(Number(row[figures_at + 1]), 3 / 1.64 * radiated);
   EXPECT_EQ(Number(row[figures_at + 2]), 3 * radiated);
@@ -200,14 +210,15 @@ TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
   for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
     EXPECT_EQ(object["design"][std::string(1, kDesignLetters[i])].get<double>(), model.typed[i]);
   }
-  ASSERT_EQ(object["results"].size(), kShownResults.size());
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    EXPECT_EQ(object["results"][std::string(kShownResults[i].key)].get<double>(), model.shown[i])
-        << kShownResults[i].key;
+  ASSERT_EQ(object["results"].size(), kResultFigures.size());
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    EXPECT_EQ(object["results"][std::string(kResultFigures[i].key)].get<double>(),
+              kResultFigures[i].value(model))
+        << kResultFigures[i].key;
   }
   EXPECT_EQ(object["warnings"], (nlohmann::ordered_json{{"wire", c.wire_warning},
                                                         {"results_invalid", c.results_invalid}}));
-  const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
+  const double radiated = Result(model, "power_radiated_W");
   EXPECT_EQ(object["emrp_W"].get<double>(), radiated);
   EXPECT_EQ(object["erp_W"].get<double>(), 3 / 1.64 * radiated);
   EXPECT_EQ(object["eirp_W"].get<double>(), 3 * radiated);
@@ -260,12 +271,10 @@ TEST_P(LicenceLimitThroughCalc, GivesThePowerThatReachesIt) {
   EXPECT_EQ(limit["limit_W"].get<double>(), Number(watts));
   const double power = limit["transmitter_power_W"].get<double>();
   const DesignRow at_limit = ModelRow(With(kWorked, "P=" + nlohmann::json(power).dump()));
-  const double radiated = at_limit.shown[ShownResultIndex("power_radiated_W")];
+  const double radiated = Result(at_limit, "power_radiated_W");
   EXPECT_NEAR(c.per_radiated_watt * radiated, Number(watts), Number(watts) * 1e-12);
-  EXPECT_EQ(limit["antenna_current_A"].get<double>(),
-            at_limit.shown[ShownResultIndex("antenna_current_A")]);
-  EXPECT_EQ(limit["peak_coil_voltage_kV"].get<double>(),
-            at_limit.shown[ShownResultIndex("peak_coil_voltage_kV")]);
+  EXPECT_EQ(limit["antenna_current_A"].get<double>(), Result(at_limit, "antenna_current_A"));
+  EXPECT_EQ(limit["peak_coil_voltage_kV"].get<double>(), Result(at_limit, "peak_coil_voltage_kV"));
 
   const Outcome csv =
       Varlock(Calc(kWorked, {"--format", "csv", "--limit", watts, "--limit-kind", c.kind}));
@@ -301,7 +310,7 @@ TEST(Calc, RaisedValuesAreEvaluatedAtTheirLimitsAndMarked) {
   const Outcome csv = Varlock(Calc(With(kWorked, "T=-5"), {"--format", "csv"}));
   const std::vector<std::string> row = Split(Split(csv.out, '\n')[1], ',');
   EXPECT_EQ(row[0], "-5");
-  EXPECT_EQ(Number(row[14]), ModelRow(With(kWorked, "T=0.01")).shown[0]);
+  EXPECT_EQ(Number(row[14]), kResultFigures[0].value(ModelRow(With(kWorked, "T=0.01"))));
 }
 
 // A current of 1.2 A measured on the worked design, worked by hand: 1.44 A^2
@@ -438,7 +447,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_THAT(calc.out, ::testing::HasSubstr(line));
     EXPECT_THAT(sweep.out, ::testing::HasSubstr(line));
   }
-  for (const ShownResult& result : kShownResults) {
+  for (const Figure& result : kResultFigures) {
     EXPECT_THAT(sweep.out, ::testing::HasSubstr(std::string(result.key)));
   }
   for (const std::string& text : {help.out, calc.out, sweep.out}) {
@@ -537,15 +546,11 @@ TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
     return manual.find(name) != std::string::npos;
   };
   for (const std::string& name : options) EXPECT_TRUE(in_manual(name)) << name;
-  for (const ShownResult& result : kShownResults) {
-    EXPECT_TRUE(in_manual(std::string(result.key))) << result.key;
-  }
-  for (const RadiatedFigure& figure : kRadiatedFigures) {
-    EXPECT_TRUE(in_manual(std::string(figure.key))) << figure.key;
-    EXPECT_TRUE(in_manual("measured_" + std::string(figure.key))) << figure.key;
-  }
-  for (const MeasuredFigure& figure : kMeasuredFigures) {
-    EXPECT_TRUE(in_manual("measured_" + std::string(figure.key))) << figure.key;
+  for (const FigureGroup& group : kFigureGroups) {
+    for (const Figure& figure : group.figures) {
+      const std::string key = std::string(group.csv_prefix) + std::string(figure.key);
+      EXPECT_TRUE(in_manual(key)) << key;
+    }
   }
 }
 

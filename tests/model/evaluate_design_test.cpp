@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/shown_results.hpp"
+#include "model/figures.hpp"
 #include "rounds_to.hpp"
 #include "worked_designs.hpp"
 
@@ -145,7 +145,7 @@ TEST(WindCoil, FourPassesOfTheWorkedCoil) {
 }
 
 // The three designs, and what the screen shows of each: every value of
-// kShownResults, written to its decimals, as the designs' worked figures give
+// kResultFigures, written to its decimals, as the designs' worked figures give
 // them.
 struct ShownDesign {
   const char* what;
@@ -159,11 +159,11 @@ void PrintTo(const ShownDesign& c, std::ostream* os) {
 }
 
 struct ShownRow {
-  std::string_view key;  // of kShownResults
+  std::string_view key;  // of kResultFigures
   std::array<const char*, 3> shown;
 };
 
-constexpr std::array<ShownRow, kShownResultCount> kShownTable{{
+constexpr std::array<ShownRow, kResultCount> kShownTable{{
     // key: the worked design, the second design, the second at 3000 kHz
     {"coil_inductance_uH", {"5376", "4375", "0"}},
     {"coil_turns", {"230", "268", "0"}},
@@ -195,9 +195,9 @@ class ShownValues : public ::testing::TestWithParam<ShownDesign> {};
 TEST_P(ShownValues, RoundToWhatTheScreenShows) {
   const ShownDesign c = GetParam();
   const DesignResults results = Evaluate(c.design);
-  const auto values = ShownResults(c.design, results);
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    const ShownResult& result = kShownResults[i];
+  const auto values = ResultValues(c.design, results);
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    const Figure& result = kResultFigures[i];
     const auto row = std::find_if(kShownTable.begin(), kShownTable.end(),
                                   [&](const ShownRow& r) { return r.key == result.key; });
     ASSERT_NE(row, kShownTable.end()) << result.key;
@@ -244,9 +244,9 @@ TEST_P(VerticalBeyondAQuarterWave, IsOutOfRangeButFullyComputed) {
   const QuarterWaveCase c = GetParam();
   const DesignResults results = Evaluate(c.design);
   EXPECT_EQ(results.Range, RangeFlag::High) << c.what;
-  const auto values = ShownResults(c.design, results);
+  const auto values = ResultValues(c.design, results);
   for (std::size_t i = 0; i < values.size(); ++i) {
-    EXPECT_TRUE(std::isfinite(values[i])) << c.what << ": " << kShownResults[i].name;
+    EXPECT_TRUE(std::isfinite(values[i])) << c.what << ": " << kResultFigures[i].name;
   }
 }
 
