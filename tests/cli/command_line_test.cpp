@@ -19,6 +19,7 @@
 #include "model/evaluate_row.hpp"
 #include "model/figures.hpp"
 #include "store/design_file.hpp"
+#include "support/design_fixture.hpp"
 #include "support/scratch_folder.hpp"
 #include "text/number_grammar.hpp"
 
@@ -62,19 +63,9 @@ double Result(const DesignRow& row, std::string_view key) {
   return 0;
 }
 
-// The two worked designs and the second one beyond resonance: the values as
-// typed and the digits that the screen shows, in the order of kResultFigures.
-struct WorkedDesign {
-  const char* what;
-  std::vector<std::string> typed;
-  std::vector<const char*> screen;
-  bool wire_warning;
-  bool results_invalid;
-};
-
-void PrintTo(const WorkedDesign& c, std::ostream* os) {
-  *os << c.what;
-}
+// The designs of the common fixture: the values as typed and the digits
+// that the screen shows of each result.
+using WorkedDesign = testing::FixtureDesign;
 
 const std::vector<std::string> kWorked{"T=31",  "H=10",  "V=10.4", "J=2",  "U=25",
                                        "N=30",  "L=30",  "D=2",    "B=50", "S=3",
@@ -88,27 +79,6 @@ std::vector<std::string> With(std::vector<std::string> typed, const std::string&
   }
   return typed;
 }
-
-const std::vector<WorkedDesign> kWorkedDesigns{
-    {"worked design",
-     kWorked,
-     {"5376", "230", "0.9", "144.9", "583", "3.1", "251", "91", "1.5", "0.023", "0.2", "84.4",
-      "15.4", "0.0", "1.4", "9.1", "1.6", "41.9"},
-     false,
-     false},
-    {"second design",
-     kSecond,
-     {"4375", "268", "0.8", "126.9", "451", "3.9", "313", "89", "1.5", "0.033", "0.3", "80.3",
-      "19.4", "0.1", "1.5", "8.1", "2.0", "32.4"},
-     false,
-     false},
-    {"second design at 3000 kHz, beyond resonance",
-     With(kSecond, "F=3000"),
-     {"0", "0", "518.9", "0.9", "-386286", "0.5", "-211", "14", "206.9", "17.944", "1.0", "69.4",
-      "0.0", "29.6", "1.3", "-0.5", "9.7", "32.4"},
-     true,
-     true},
-};
 
 // The model's own figures for typed values.
 DesignRow ModelRow(const std::vector<std::string>& typed) {
@@ -144,16 +114,17 @@ TEST_P(WorkedDesignThroughCalc, TextShowsTheScreensDigits) {
       return text.starts_with(label);
     });
     ASSERT_NE(line, lines.end()) << result.name;
-    std::string shown = std::string(c.screen[i]) + (result.unit.empty() ? "" : " ");
+    std::string shown =
+        c.Digits("results." + std::string(result.key)) + (result.unit.empty() ? "" : " ");
     shown += result.unit;
     EXPECT_THAT(*line, ::testing::EndsWith(" " + shown)) << result.name;
   }
   const auto warnings = std::find(lines.begin(), lines.end(), "Warnings");
   ASSERT_NE(warnings, lines.end());
   std::vector<std::string> expected;
-  if (c.results_invalid)
+  if (c.Flag("warnings.results_invalid"))
     expected.push_back("  RESULTS INVALID. Reduce antenna size or reduce frequency.");
-  if (c.wire_warning) {
+  if (c.Flag("warnings.wire")) {
     expected.push_back("  Check size of wire on coil. If too large, reduce size of coil former.");
   }
   if (expected.empty()) expected.push_back("  none");
@@ -193,8 +164,8 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
   EXPECT_EQ(Number(row[figures_at]), radiated);
   EXPECT_EQ(Number(row[figures_at + 1]), 3 / 1.64 * radiated);
   EXPECT_EQ(Number(row[figures_at + 2]), 3 * radiated);
-  EXPECT_EQ(row[figures_at + 3], c.wire_warning ? "1" : "0");
-  EXPECT_EQ(row[figures_at + 4], c.results_invalid ? "1" : "0");
+  EXPECT_EQ(row[figures_at + 3], c.Flag("warnings.wire") ? "1" : "0");
+  EXPECT_EQ(row[figures_at + 4], c.Flag("warnings.results_invalid") ? "1" : "0");
 }
 
 TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
@@ -216,8 +187,9 @@ TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
               kResultFigures[i].value(model))
         << kResultFigures[i].key;
   }
-  EXPECT_EQ(object["warnings"], (nlohmann::ordered_json{{"wire", c.wire_warning},
-                                                        {"results_invalid", c.results_invalid}}));
+  EXPECT_EQ(object["warnings"],
+            (nlohmann::ordered_json{{"wire", c.Flag("warnings.wire")},
+                                    {"results_invalid", c.Flag("warnings.results_invalid")}}));
   const double radiated = Result(model, "power_radiated_W");
   EXPECT_EQ(object["emrp_W"].get<double>(), radiated);
   EXPECT_EQ(object["erp_W"].get<double>(), 3 / 1.64 * radiated);
@@ -227,7 +199,7 @@ TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
 TEST_P(WorkedDesignThroughCalc, AllFormatsAgreeFromADesignFile) {
   const WorkedDesign& c = GetParam();
   ScratchFolder folder;
-  std::string text = "# " + std::string(c.what) + "\n";
+  std::string text = "# " + c.about + "\n";
   for (const std::string& entry : c.typed)
     text += entry.substr(0, 1) + " = " + entry.substr(2) + "\n";
   const std::string file = folder.Write("design.toml", text);
@@ -238,8 +210,9 @@ TEST_P(WorkedDesignThroughCalc, AllFormatsAgreeFromADesignFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeDesigns, WorkedDesignThroughCalc,
-                         ::testing::ValuesIn(kWorkedDesigns));
+INSTANTIATE_TEST_SUITE_P(FixtureDesigns, WorkedDesignThroughCalc,
+                         ::testing::ValuesIn(testing::FixtureDesigns()),
+                         testing::FixtureDesignName());
 
 // The licence limit: at the transmitter power given, the figure is the limit.
 struct LimitCase {
