@@ -10,19 +10,19 @@ namespace {
 constexpr std::string_view kLimitPrefix = "limit_";
 constexpr std::string_view kMeasuredPrefix = "measured_";
 
-void AppendField(std::string& out, std::string_view field, bool& first) {
-  if (!first) out += ',';
+}  // namespace
+
+void CsvRows::AppendField(std::string& out, std::string_view field, bool& first) const {
+  if (!first) out += separator_;
   first = false;
   out += field;
 }
 
-void AppendNumber(std::string& out, double value, bool& first) {
-  if (!first) out += ',';
+void CsvRows::AppendNumber(std::string& out, double value, bool& first) const {
+  if (!first) out += separator_;
   first = false;
   AppendShortest(out, value);
 }
-
-}  // namespace
 
 void CsvRows::AppendHeader(std::string& out) const {
   bool first = true;

@@ -200,11 +200,11 @@ def forgotten_command_creates_nothing(folder):
     # Without a command, a design value must not become a design file that
     # the screen saves on Q: it is refused before any terminal is needed.
     result = shell(folder, '"$VARLOCK" F=130:140:1 </dev/null')
-    expect_refused(result, 2, "varlock: F=130:140:1 needs a command before it: varlock calc "
-                              "[FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP")
+    usage = ("varlock calc [FILE] [X=VALUE ...], varlock sweep [FILE] [X=VALUE ...] "
+             "X=FROM:TO:STEP [Y=FROM:TO:STEP] or varlock nec [FILE] [X=VALUE ...]")
+    expect_refused(result, 2, f"varlock: F=130:140:1 needs a command before it: {usage}")
     result = shell(folder, '"$VARLOCK" worked.txt T=40 </dev/null')
-    expect_refused(result, 2, "varlock: a command is needed before worked.txt T=40: varlock "
-                              "calc [FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP; "
+    expect_refused(result, 2, f"varlock: a command is needed before worked.txt T=40: {usage}; "
                               "varlock FILE alone opens the design file")
     expect(folder.names() == {"worked.txt"}, str(folder.names()))
     # After --, an argument is an argument, wherever it stands.
