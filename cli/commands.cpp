@@ -29,6 +29,7 @@ std::vector<OptionChoice> FormatChoices(bool sweep) {
 
 std::vector<OptionChoice> KindChoices() {
   std::vector<OptionChoice> kinds;
+  kinds.reserve(kRadiatedFigures.size());
   for (const RadiatedFigure& figure : kRadiatedFigures) {
     kinds.push_back({std::string(figure.kind), std::string(figure.name)});
   }

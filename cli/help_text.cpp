@@ -65,6 +65,7 @@ std::string ChoiceLines(const CommandOption& option, std::size_t column) {
                   [](const OptionChoice& choice) { return !choice.summary.empty(); });
   if (!described) {
     std::vector<std::string> names;
+    names.reserve(choices.size());
     for (const OptionChoice& choice : choices) names.push_back(choice.name + ",");
     if (!names.empty()) names.back().pop_back();
     return Wrapped(indent, names, column);
