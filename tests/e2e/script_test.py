@@ -228,6 +228,10 @@ def help_and_version(folder):
     lines = result.out.splitlines()
     expect(result.status == 0 and len(lines) == 2, result.describe())
     expect(lines[0].startswith("varlock ") and lines[0].count(".") == 2, result.describe())
+    # The version stands alone: with a command it is refused, not ignored.
+    result = shell(folder, '"$VARLOCK" --version calc worked.txt')
+    expect_refused(result, 2, "varlock: --version is given alone, not with the command calc")
+    expect(result.out == "", result.describe())
 
 
 CASES = {case.__name__: case for case in (
