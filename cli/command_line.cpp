@@ -1,6 +1,7 @@
 #include "cli/command_line.hpp"
 
 #include "cli/commands.hpp"
+#include "cli/design_request.hpp"
 #include "cli/exit_status.hpp"
 #include "cli/help_text.hpp"
 #include "text/plain_text.hpp"
@@ -18,13 +19,6 @@ bool IsHelp(std::string_view argument) {
 // An option rather than an argument: "-" alone is a file, standard input.
 bool IsOption(std::string_view argument) {
   return argument.size() > 1 && argument.front() == '-';
-}
-
-// X=VALUE, as ReadDesignRequest tells it from a design file.
-bool IsAssignment(std::string_view argument) {
-  const std::size_t equals = argument.find('=');
-  return equals != std::string_view::npos &&
-         argument.substr(0, equals).find('/') == std::string_view::npos;
 }
 
 std::string OptionNames(const Command& command) {
@@ -53,8 +47,12 @@ std::string UnknownOption(const Command& command, std::string_view argument) {
 // a design value with the command forgotten.
 std::string UnknownCommand(const std::vector<std::string>& arguments, std::size_t at) {
   const std::string& argument = arguments[at];
-  const std::string usage =
-      "varlock calc [FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP";
+  const std::string usage = ListedWords(
+      kCommands,
+      +[](const Command& command) {
+        return "varlock " + std::string(command.name) + " " + std::string(command.arguments);
+      },
+      " or ");
   if (IsAssignment(argument)) {
     return argument + " needs a command before it: " + usage;
   }
@@ -96,7 +94,7 @@ bool ReadInvocation(const Command& command, const std::vector<std::string>& argu
       if (unknown.empty()) unknown = UnknownOption(command, argument);
       continue;
     }
-    if (option->takes == nullptr) {
+    if (option->value.empty()) {
       if (equals != std::string::npos) {
         error = std::string(name) + " takes no value";
         return false;
@@ -107,7 +105,7 @@ bool ReadInvocation(const Command& command, const std::vector<std::string>& argu
     } else if (at + 1 < arguments.size() && !arguments[at + 1].starts_with("--")) {
       invocation.options[std::string(name)] = arguments[++at];
     } else {
-      error = std::string(name) + " needs a value: " + option->takes();
+      error = std::string(name) + " needs a value: " + OptionTakes(*option);
       return false;
     }
   }
@@ -174,12 +172,16 @@ int RunCommandLine(const std::vector<std::string>& arguments, int workers, Outpu
     if (unknown.empty()) unknown = unknown_option;
   }
   if (help) {
-    const std::string text = command ? command->help() : ProgramHelp();
+    const std::string text = command ? CommandHelp(*command) : ProgramHelp();
     if (out.Write(text)) return 0;
     error = "varlock: " + out.error();
     return kFailedStatus;
   }
   if (!unknown.empty()) return refuse(unknown);
+  if (version && command) {
+    prefix = "varlock: ";
+    return refuse("--version is given alone, not with the command " + std::string(command->name));
+  }
   if (version) {
     if (out.Write("varlock " VARLOCK_VERSION "\n")) return 0;
     error = "varlock: " + out.error();

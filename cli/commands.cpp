@@ -1,11 +1,11 @@
 #include "cli/commands.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "cli/design_request.hpp"
 #include "cli/exit_status.hpp"
-#include "cli/help_text.hpp"
 #include "cli/nec_command.hpp"
 #include "cli/row_writer.hpp"
 #include "cli/sweep.hpp"
@@ -17,76 +17,142 @@ namespace varlock {
 
 namespace {
 
-std::string FormatNames(bool sweep, std::string_view last) {
-  std::vector<std::string_view> names;
+// The formats that calc (one design) or a sweep (many) writes.
+std::vector<OptionChoice> FormatChoices(bool sweep) {
+  std::vector<OptionChoice> choices;
   for (const OutputFormat& format : kOutputFormats) {
-    if (sweep ? format.of_sweep : format.of_calc) names.push_back(format.name);
+    if (sweep ? format.of_sweep : format.of_calc) {
+      choices.push_back({std::string(format.name), std::string(format.summary)});
+    }
   }
-  return ListedWords(
-      names, +[](const std::string_view& name) { return name; }, last);
+  return choices;
 }
 
-std::string KindNames(std::string_view last) {
-  return ListedWords(
-      kRadiatedFigures, +[](const RadiatedFigure& figure) { return figure.kind; }, last);
+std::vector<OptionChoice> KindChoices() {
+  std::vector<OptionChoice> kinds;
+  kinds.reserve(kRadiatedFigures.size());
+  for (const RadiatedFigure& figure : kRadiatedFigures) {
+    kinds.push_back({std::string(figure.kind), std::string(figure.name)});
+  }
+  return kinds;
 }
 
-constexpr CommandOption kFormat{
-    "--format", "F",
-    [] { return FormatNames(false, " or ") + " (a sweep: " + FormatNames(true, " or ") + ")"; }};
-constexpr CommandOption kLimit{"--limit", "WATTS",
-                               [] { return std::string("a number of watts, such as 1 or 5"); }};
-constexpr CommandOption kLimitKind{"--limit-kind", "KIND", [] { return KindNames(" or "); }};
-constexpr CommandOption kCurrent{"--current", "AMPS", [] {
-                                   return std::string(
-                                       "the antenna current measured at the foot, in amperes, "
-                                       "such as 1.4");
-                                 }};
-constexpr CommandOption kPlot{
-    "--plot", "OUT.svg", [] { return std::string("the name of an SVG file, such as chart.svg"); }};
+std::vector<OptionChoice> ResultChoices() {
+  std::vector<OptionChoice> keys;
+  const std::string listed = PlottableKeys();
+  for (std::size_t at = 0; at < listed.size();) {
+    const std::size_t comma = std::min(listed.find(", ", at), listed.size());
+    keys.push_back({listed.substr(at, comma - at), ""});
+    at = comma + 2;
+  }
+  return keys;
+}
+
+std::string ChoiceNames(const CommandOption& option, std::string_view last) {
+  return ListedWords(
+      option.choices(), +[](const OptionChoice& choice) { return std::string_view(choice.name); },
+      last);
+}
+
+constexpr CommandOption kCalcFormat{
+    .name = "--format",
+    .value = "FORMAT",
+    .summary = "the form of the output:",
+    .choices = [] { return FormatChoices(false); },
+    .fallback = "text",
+};
+constexpr CommandOption kSweepFormat{
+    .name = "--format",
+    .value = "FORMAT",
+    .summary = "the form of the rows:",
+    .choices = [] { return FormatChoices(true); },
+    .fallback = "csv",
+};
+constexpr CommandOption kLimitKind{
+    .name = "--limit-kind",
+    .value = "KIND",
+    .summary = "the figure that the licence limits, in either case:",
+    .choices = KindChoices,
+};
+constexpr CommandOption kLimit{
+    .name = "--limit",
+    .value = "WATTS",
+    .summary =
+        "also the transmitter power at which the radiated power, as --limit-kind states "
+        "it, reaches WATTS, with the antenna current and coil voltage at that power",
+    .takes = "a number of watts, such as 1 or 5",
+    .partner = &kLimitKind,
+};
+constexpr CommandOption kCurrent{
+    .name = "--current",
+    .value = "AMPS",
+    .summary =
+        "also what the antenna current measured at the foot gives: the power radiated "
+        "(the current squared times the radiation resistance), the total resistance it "
+        "implies beside the model's, and the loss the model does not account for; with "
+        "--limit, the power allowed at the efficiency measured",
+    .takes = "the antenna current measured at the foot, in amperes, such as 1.4",
+};
 constexpr CommandOption kY{
-    "--y", "NAMES",
-    [] { return std::string("result names separated by commas, such as power_radiated_W"); }};
-
-// An option of a pair that goes together: its name, its value if given, and
-// how it is given.
-struct Paired {
-  std::string_view name;
-  const std::string* value;
-  std::string usage;
+    .name = "--y",
+    .value = "NAMES",
+    .summary = "the results of the chart, separated by commas:",
+    .takes = "result names separated by commas, such as power_radiated_W",
+    .choices = ResultChoices,
+};
+constexpr CommandOption kPlot{
+    .name = "--plot",
+    .value = "OUT.svg",
+    .summary =
+        "a chart of the results named by --y against the (first) swept value; alone, "
+        "without --format, it is all that is written",
+    .takes = "the name of an SVG file, such as chart.svg",
+    .partner = &kY,
 };
 
-// Both options or neither; false with the message when one is alone.
-bool Together(const Paired& first, const Paired& second, std::string& error) {
+// How an option that needs its partner names it: its usage, and the names
+// it takes.
+std::string Needed(const CommandOption& option) {
+  std::string needed = OptionUsage(option);
+  if (option.choices != nullptr) needed += ": " + ChoiceNames(option, " or ");
+  return needed;
+}
+
+// Both options of a pair or neither; false with the message when one is
+// alone.
+bool Together(const Invocation& invocation, const CommandOption& first, std::string& error) {
+  const CommandOption& second = *first.partner;
   for (const auto& [alone, other] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
-    if (alone->value && !other->value) {
-      error = std::string(alone->name) + " " + *alone->value + " needs " + other->usage;
+    const std::string* value = invocation.Option(alone->name);
+    if (value && !invocation.Option(other->name)) {
+      error = std::string(alone->name) + " " + *value + " needs " + Needed(*other);
       return false;
     }
   }
   return true;
 }
 
-const OutputFormat* ReadFormat(const Invocation& invocation, bool sweep, std::string_view fallback,
-                               std::string& error) {
-  const std::string* name = invocation.Option(kFormat.name);
-  const OutputFormat* format = FindOutputFormat(name ? *name : fallback);
-  if (format == nullptr || !(sweep ? format->of_sweep : format->of_calc)) {
-    error = "--format " + *name + ": the formats of " + (sweep ? "sweep" : "calc") + " are " +
-            FormatNames(sweep, " and ");
+const OutputFormat* ReadFormat(const Invocation& invocation, const CommandOption& option,
+                               std::string_view command, std::string& error) {
+  const std::string* name = invocation.Option(option.name);
+  const std::string_view given = name ? std::string_view(*name) : option.fallback;
+  const std::vector<OptionChoice> formats = option.choices();
+  const bool offered = std::any_of(formats.begin(), formats.end(), [&](const OptionChoice& format) {
+    return SameLetters(format.name, given);
+  });
+  if (!offered) {
+    error = std::string(option.name) + " " + std::string(given) + ": the formats of " +
+            std::string(command) + " are " + ChoiceNames(option, " and ");
     return nullptr;
   }
-  return format;
+  return FindOutputFormat(given);
 }
 
 bool ReadLimit(const Invocation& invocation, std::optional<LicenceLimit>& limit,
                std::string& error) {
+  if (!Together(invocation, kLimit, error)) return false;
   const std::string* watts_text = invocation.Option(kLimit.name);
   const std::string* kind = invocation.Option(kLimitKind.name);
-  if (!Together({kLimit.name, watts_text, "--limit WATTS"},
-                {kLimitKind.name, kind, "--limit-kind " + KindNames(" or ")}, error)) {
-    return false;
-  }
   if (!watts_text) return true;
   const ParsedNumber watts = ParseNumber(*watts_text);
   if (watts.status != NumberStatus::Valid || !(watts.value > 0)) {
@@ -98,7 +164,7 @@ bool ReadLimit(const Invocation& invocation, std::optional<LicenceLimit>& limit,
     if (SameLetters(candidate.kind, *kind)) figure = &candidate;
   }
   if (figure == nullptr) {
-    error = "--limit-kind " + *kind + ": the kinds are " + KindNames(" and ");
+    error = "--limit-kind " + *kind + ": the kinds are " + ChoiceNames(kLimitKind, " and ");
     return false;
   }
   limit = LicenceLimit{figure, watts.value};
@@ -108,15 +174,12 @@ bool ReadLimit(const Invocation& invocation, std::optional<LicenceLimit>& limit,
 // The names of --y: separated by commas, blanks after a comma allowed.
 bool ReadChart(const Invocation& invocation, std::optional<ChartRequest>& chart,
                std::string& error) {
+  if (!Together(invocation, kPlot, error)) return false;
   const std::string* plot = invocation.Option(kPlot.name);
   const std::string* y = invocation.Option(kY.name);
-  if (!Together({kPlot.name, plot, "--plot OUT.svg"},
-                {kY.name, y, "--y NAME[,NAME...]: " + PlottableKeys()}, error)) {
-    return false;
-  }
   if (!plot) return true;
   if (plot->empty()) {
-    error = "--plot needs a value: " + kPlot.takes();
+    error = "--plot needs a value: " + OptionTakes(kPlot);
     return false;
   }
   ChartRequest request{*plot, {}};
@@ -155,7 +218,7 @@ bool ReadCurrent(const Invocation& invocation, std::optional<double>& current, s
 }
 
 int RunCalc(const Invocation& invocation, int /*workers*/, Output& out, std::string& error) {
-  const OutputFormat* format = ReadFormat(invocation, false, "text", error);
+  const OutputFormat* format = ReadFormat(invocation, kCalcFormat, "calc", error);
   if (format == nullptr) return kRefusedStatus;
   RowRequest wanted;
   DesignRequest request;
@@ -180,9 +243,9 @@ int RunCalc(const Invocation& invocation, int /*workers*/, Output& out, std::str
 
 int RunSweepCommand(const Invocation& invocation, int workers, Output& out, std::string& error) {
   // Alone, a chart is all that is written.
-  const bool chart_alone = invocation.Option(kPlot.name) && !invocation.Option(kFormat.name);
+  const bool chart_alone = invocation.Option(kPlot.name) && !invocation.Option(kSweepFormat.name);
   const OutputFormat* format = nullptr;
-  if (!chart_alone && (format = ReadFormat(invocation, true, "csv", error)) == nullptr) {
+  if (!chart_alone && (format = ReadFormat(invocation, kSweepFormat, "sweep", error)) == nullptr) {
     return kRefusedStatus;
   }
   std::optional<ChartRequest> chart;
@@ -195,14 +258,31 @@ int RunSweepCommand(const Invocation& invocation, int workers, Output& out, std:
 }
 
 constexpr CommandOption kOutput{
-    "--output", "FILE",
-    [] { return std::string("the name of the deck's file, such as antenna.nec"); }};
-constexpr CommandOption kGround{"--ground", "G",
-                                [] { return std::string("perfect or sommerfeld"); }};
+    .name = "--output",
+    .value = "FILE.nec",
+    .summary = "the deck to FILE.nec instead of standard output",
+    .takes = "the name of the deck's file, such as antenna.nec",
+};
+constexpr CommandOption kGround{
+    .name = "--ground",
+    .value = "GROUND",
+    .summary =
+        "perfect (the default) or sommerfeld: the soil type's ground, for the far-field "
+        "pattern only",
+    .takes = "perfect or sommerfeld",
+};
 constexpr CommandOption kFrequencySweep{
-    "--sweep", "RANGE",
-    [] { return std::string("frequencies in kHz, FROM:TO:STEP or FROM:TO:*FACTOR"); }};
-constexpr CommandOption kNoLoads{"--no-loads", "", nullptr};
+    .name = "--sweep",
+    .value = "RANGE",
+    .summary =
+        "frequencies FROM:TO:STEP or FROM:TO:*FACTOR in kHz instead of F; the coil "
+        "stays the one designed for F",
+    .takes = "frequencies in kHz, FROM:TO:STEP or FROM:TO:*FACTOR",
+};
+constexpr CommandOption kNoLoads{
+    .name = "--no-loads",
+    .summary = "no coil and no ground loss: the antenna's own impedance",
+};
 
 int RunNecCommand(const Invocation& invocation, int /*workers*/, Output& out, std::string& error) {
   NecRequest request;
@@ -214,19 +294,59 @@ int RunNecCommand(const Invocation& invocation, int /*workers*/, Output& out, st
   return RunNec(request, out, error);
 }
 
-constexpr std::array<const CommandOption*, 4> kCalcOptions{&kFormat, &kLimit, &kLimitKind,
-                                                           &kCurrent};
-constexpr std::array<const CommandOption*, 3> kSweepOptions{&kFormat, &kPlot, &kY};
-constexpr std::array<const CommandOption*, 4> kNecOptions{&kOutput, &kGround, &kFrequencySweep,
-                                                          &kNoLoads};
+constexpr std::array kCalcOptions{&kCalcFormat, &kLimit, &kLimitKind, &kCurrent};
+constexpr std::array kSweepOptions{&kSweepFormat, &kPlot, &kY};
+constexpr std::array kNecOptions{&kOutput, &kGround, &kFrequencySweep, &kNoLoads};
+
+constexpr std::array kCommandRows{
+    Command{
+        .name = "calc",
+        .arguments = "[FILE] [X=VALUE ...]",
+        .summary = "evaluates one design",
+        .description = "Evaluates one design and writes its results.",
+        .options = kCalcOptions,
+        .run = RunCalc,
+    },
+    Command{
+        .name = "sweep",
+        .arguments = "[FILE] [X=VALUE ...] X=FROM:TO:STEP [Y=FROM:TO:STEP]",
+        .summary = "steps one or two values and writes a row per design, and a chart",
+        .description =
+            "Evaluates a design for every step of one or two values and writes one row per "
+            "design, the first swept value varying slowest. FROM:TO:STEP steps linearly, "
+            "FROM:TO:*FACTOR multiplies by FACTOR; both include TO when it falls on a step.",
+        .options = kSweepOptions,
+        .run = RunSweepCommand,
+    },
+    Command{
+        .name = "nec",
+        .arguments = "[FILE] [X=VALUE ...]",
+        .summary = "writes a NEC2 deck of the design",
+        .description =
+            "Writes a NEC2 card deck of one design, for nec2c and other NEC2 programs: the top "
+            "split by the feeder spacing, two feeder wires to the ground, copper loss, and at "
+            "the feed the loading coil and the ground system's loss as the model has them, over "
+            "perfect ground, with a 1 V source and a vertical pattern. Below 50 kHz NEC2 is "
+            "marginal for such small antennas: a warning goes to stderr and into the deck, "
+            "which is still written.",
+        .options = kNecOptions,
+        .run = RunNecCommand,
+    },
+};
 
 }  // namespace
 
-const std::array<Command, 3> kCommands{{
-    {"calc", kCalcOptions, CalcHelp, RunCalc},
-    {"sweep", kSweepOptions, SweepHelp, RunSweepCommand},
-    {"nec", kNecOptions, NecHelp, RunNecCommand},
-}};
+constinit const std::span<const Command> kCommands{kCommandRows};
+
+std::string OptionUsage(const CommandOption& option) {
+  return option.value.empty() ? std::string(option.name)
+                              : std::string(option.name) + " " + std::string(option.value);
+}
+
+std::string OptionTakes(const CommandOption& option) {
+  if (!option.takes.empty() || option.choices == nullptr) return std::string(option.takes);
+  return ChoiceNames(option, " or ");
+}
 
 const Command* FindCommand(std::string_view name) {
   for (const Command& command : kCommands) {

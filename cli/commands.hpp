@@ -1,8 +1,10 @@
-// The commands of the command line, one row each: the name, the options it
-// takes, its help and what runs it. A new command is one more row.
+// The commands of the command line, one row each: the name, its arguments,
+// what it does, the options it takes and what runs it; an option is a row
+// too, with its value and its help. `varlock --help`, each command's help,
+// the usage in messages and the manual's test are made from these rows, so a
+// new command or option is one more row and its line in the manual.
 #pragma once
 
-#include <array>
 #include <map>
 #include <span>
 #include <string>
@@ -13,12 +15,30 @@
 
 namespace varlock {
 
-struct CommandOption {
-  std::string_view name;   // "--format"
-  std::string_view value;  // how the usage names its value: "F", "WATTS"; empty for a flag
-  std::string (*takes)();  // what its value may be, for the message when it is missing;
-                           // null for a flag, which takes none
+// One value that an option takes by name, with what it means.
+struct OptionChoice {
+  std::string name;
+  std::string summary;  // empty where the name says it all
 };
+
+struct CommandOption {
+  std::string_view name;     // "--format"
+  std::string_view value{};  // how the help names its value: "FORMAT", "WATTS"; empty for a flag
+  std::string_view summary;  // what it does, for the help
+  // What its value may be, for the message when it is missing; empty when
+  // `choices` say it.
+  std::string_view takes{};
+  // The values it takes by name, listed in its help; null for any value.
+  std::vector<OptionChoice> (*choices)() = nullptr;
+  std::string_view fallback{};             // the choice taken when it is not given
+  const CommandOption* partner = nullptr;  // an option given with it or not at all
+};
+
+// "--limit WATTS", as usage and messages show an option; a flag alone.
+std::string OptionUsage(const CommandOption& option);
+
+// What the value of `option` may be: "text, csv or json", "a number of watts".
+std::string OptionTakes(const CommandOption& option);
 
 // A command as given: its arguments (FILE and X=VALUE) in order, and its
 // options by name; of an option given again, the last counts.
@@ -34,14 +54,16 @@ struct Invocation {
 
 struct Command {
   std::string_view name;
+  std::string_view arguments;                     // as its usage shows them: "[FILE] [X=VALUE ...]"
+  std::string_view summary;                       // for the program's help: "evaluates one design"
+  std::string_view description;                   // the paragraph of its own help
   std::span<const CommandOption* const> options;  // besides --help
-  std::string (*help)();
   // Returns the exit status; `error` then holds one line, without the
   // program's and the command's name.
   int (*run)(const Invocation& invocation, int workers, Output& out, std::string& error);
 };
 
-extern const std::array<Command, 3> kCommands;
+extern const std::span<const Command> kCommands;
 
 const Command* FindCommand(std::string_view name);
 

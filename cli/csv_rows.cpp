@@ -5,33 +5,31 @@
 
 namespace varlock {
 
-namespace {
-
-void AppendField(std::string& out, std::string_view field, bool& first) {
-  if (!first) out += ',';
+void CsvRows::AppendField(std::string& out, std::string_view field, bool& first) const {
+  if (!first) out += separator_;
   first = false;
   out += field;
 }
 
-void AppendNumber(std::string& out, double value, bool& first) {
-  if (!first) out += ',';
+void CsvRows::AppendNumber(std::string& out, double value, bool& first) const {
+  if (!first) out += separator_;
   first = false;
   AppendShortest(out, value);
 }
 
-void AppendKeys(std::string& out, const FigureGroup& group, bool& first) {
+void CsvRows::AppendKeys(std::string& out, const FigureGroup& group, bool& first) const {
   for (const Figure& figure : group.figures) {
     AppendField(out, std::string(group.csv_prefix) + std::string(figure.key), first);
   }
 }
 
-void AppendValues(std::string& out, const FigureGroup& group, const DesignRow& row, bool& first) {
+void CsvRows::AppendValues(std::string& out, const FigureGroup& group, const DesignRow& row,
+                           bool& first) const {
   for (const Figure& figure : group.figures) AppendNumber(out, figure.value(row), first);
 }
 
-}  // namespace
-
-CsvRows::CsvRows(const RowRequest& request) : limit_(request.limit) {
+CsvRows::CsvRows(const RowRequest& request, char separator)
+    : limit_(request.limit), separator_(separator) {
   for (const FigureGroup& group : RequestedFigureGroups()) {
     if (Written(group, request)) requested_.push_back(&group);
   }

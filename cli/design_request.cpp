@@ -14,12 +14,6 @@ namespace {
 
 constexpr std::size_t kMostSwept = 2;
 
-bool IsAssignment(std::string_view argument) {
-  const std::size_t equals = argument.find('=');
-  return equals != std::string_view::npos &&
-         argument.substr(0, equals).find('/') == std::string_view::npos;
-}
-
 // Reads one X=VALUE argument into `values` or `swept`.
 bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values,
                     std::vector<SweptValue>& swept, std::array<bool, kDesignValueCount>& given,
@@ -104,6 +98,12 @@ std::string Names(const std::vector<SweptValue>& swept) {
 }
 
 }  // namespace
+
+bool IsAssignment(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  return equals != std::string_view::npos &&
+         argument.substr(0, equals).find('/') == std::string_view::npos;
+}
 
 bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
                        DesignRequest& request, std::string& error) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/design_row.hpp"
@@ -23,10 +24,13 @@ struct DesignRequest {
   std::optional<std::string> file;  // the design file, when one is given
 };
 
+// Whether an argument is X=VALUE (or a swept X=FROM:TO:STEP) rather than a
+// design file: it holds "=" and no "/" before it.
+bool IsAssignment(std::string_view argument);
+
 // Reads [FILE] [X=VALUE ...], with X=FROM:TO:STEP or X=FROM:TO:*FACTOR when
-// `sweep`. An argument is X=VALUE when it holds "=" and no "/" before it;
-// any other is the design file. On failure `error` names the culprit and
-// what would be accepted.
+// `sweep`; an argument that is no assignment is the design file. On failure
+// `error` names the culprit and what would be accepted.
 bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
                        DesignRequest& request, std::string& error);
 

@@ -1,47 +1,108 @@
 #include "cli/help_text.hpp"
 
-#include "cli/sweep.hpp"
+#include <algorithm>
+#include <vector>
+
 #include "model/design_values.hpp"
-#include "model/radiated_power.hpp"
 #include "text/shortest_number.hpp"
 
 namespace varlock {
 
 namespace {
 
-constexpr std::string_view kCalcUsage =
-    "varlock calc [FILE] [X=VALUE ...] [--format text|csv|json]\n"
-    "             [--limit WATTS --limit-kind emrp|erp|eirp] [--current AMPS]\n";
-constexpr std::string_view kSweepUsage =
-    "varlock sweep [FILE] [X=VALUE ...] X=FROM:TO:STEP [Y=FROM:TO:STEP]\n"
-    "              [--format csv|json] [--plot OUT.svg --y NAME[,NAME...]]\n";
-constexpr std::string_view kNecUsage =
-    "varlock nec [FILE] [X=VALUE ...] [--output FILE.nec] [--sweep FROM:TO:STEP]\n"
-    "            [--ground perfect|sommerfeld] [--no-loads]\n";
-
 constexpr std::size_t kLineLength = 79;
-constexpr std::string_view kOptionIndent = "                 ";
+// An option wider than this column stands on a line of its own, its help
+// below it.
+constexpr std::size_t kWidestColumn = 24;
 
-// Words separated by ", ", wrapped, each line indented as an option's text.
-std::string WrappedList(std::string_view list) {
-  std::string text(kOptionIndent);
-  std::size_t line_begin = 0;
-  while (!list.empty()) {
-    const std::size_t comma = list.find(", ");
-    const std::string_view word =
-        list.substr(0, comma == std::string_view::npos ? list.size() : comma + 1);
-    if (text.size() - line_begin + word.size() > kLineLength) {
-      while (text.back() == ' ') text.pop_back();
-      text += "\n";
-      line_begin = text.size();
-      text += kOptionIndent;
+// The words of `text`, split at blanks but not inside [...]: so a group of
+// a usage stays on one line.
+std::vector<std::string> Units(std::string_view text) {
+  std::vector<std::string> units;
+  std::string unit;
+  int depth = 0;
+  for (const char ch : text) {
+    if (ch == ' ' && depth == 0) {
+      if (!unit.empty()) units.push_back(unit);
+      unit.clear();
+      continue;
     }
-    text += word;
-    if (comma == std::string_view::npos) break;
-    text += ' ';
-    list.remove_prefix(comma + 2);
+    depth += ch == '[' ? 1 : ch == ']' ? -1 : 0;
+    unit += ch;
+  }
+  if (!unit.empty()) units.push_back(unit);
+  return units;
+}
+
+// `units` separated by blanks, wrapped into lines of kLineLength: the first
+// begins with `first`, the others with `indent` blanks.
+std::string Wrapped(std::string_view first, const std::vector<std::string>& units,
+                    std::size_t indent) {
+  std::string text(first);
+  std::size_t line_begin = 0;
+  bool line_empty = true;
+  for (const std::string& unit : units) {
+    if (!line_empty && text.size() - line_begin + 1 + unit.size() > kLineLength) {
+      text += '\n';
+      line_begin = text.size();
+      text.append(indent, ' ');
+      line_empty = true;
+    }
+    if (!line_empty) text += ' ';
+    text += unit;
+    line_empty = false;
   }
   return text + "\n";
+}
+
+// The values an option takes, under its help: one a line with what each
+// means, or as a list of names.
+std::string ChoiceLines(const CommandOption& option, std::size_t column) {
+  const std::vector<OptionChoice> choices = option.choices();
+  const std::string indent(column, ' ');
+  const bool described =
+      std::any_of(choices.begin(), choices.end(),
+                  [](const OptionChoice& choice) { return !choice.summary.empty(); });
+  if (!described) {
+    std::vector<std::string> names;
+    names.reserve(choices.size());
+    for (const OptionChoice& choice : choices) names.push_back(choice.name + ",");
+    if (!names.empty()) names.back().pop_back();
+    return Wrapped(indent, names, column);
+  }
+  std::string text;
+  for (const OptionChoice& choice : choices) {
+    std::string line = choice.name;
+    if (choice.name == option.fallback) line += " (the default)";
+    text += Wrapped(indent, Units(line + ": " + choice.summary), column + 2);
+  }
+  return text;
+}
+
+constexpr std::string_view kHelpHead = "-h, --help";
+
+std::string OptionList(const Command& command) {
+  std::size_t widest = kHelpHead.size();
+  for (const CommandOption* option : command.options) {
+    widest = std::max(widest, OptionUsage(*option).size());
+  }
+  const std::size_t column = std::min(2 + widest + 2, kWidestColumn);
+  const auto item = [&](const std::string& head, std::string_view summary) {
+    std::string first = "  " + head;
+    std::string text;
+    if (first.size() + 2 > column) {
+      text = first + "\n";
+      first.clear();
+    }
+    first.resize(column, ' ');
+    return text + Wrapped(first, Units(summary), column);
+  };
+  std::string text;
+  for (const CommandOption* option : command.options) {
+    text += item(OptionUsage(*option), option->summary);
+    if (option->choices != nullptr) text += ChoiceLines(*option, column);
+  }
+  return text + item(std::string(kHelpHead), "this help");
 }
 
 std::string DesignValueList() {
@@ -63,82 +124,45 @@ std::string DesignValueList() {
 
 }  // namespace
 
-std::string ProgramHelp() {
-  return "varlock: design calculator for an LF/VLF T antenna over buried radials\n"
-         "\n"
-         "varlock                the interactive program\n"
-         "varlock FILE           the interactive program on a design file, saved on Q\n" +
-         std::string(kCalcUsage) + std::string(kSweepUsage) + std::string(kNecUsage) +
-         "varlock --help | --version\n"
-         "\n"
-         "calc evaluates one design; sweep steps one or two values and writes a row per\n"
-         "design, and a chart; nec writes a NEC2 deck of the design. `varlock COMMAND\n"
-         "--help` tells more, the manual page varlock(1) everything.\n";
-}
-
-std::string CalcHelp() {
-  std::string kinds;
-  for (const RadiatedFigure& figure : kRadiatedFigures) {
-    kinds += std::string(kOptionIndent) + std::string(figure.kind) + ": " +
-             std::string(figure.name) + "\n";
+std::string CommandUsage(const Command& command) {
+  const std::string first = "varlock " + std::string(command.name) + " ";
+  std::vector<std::string> units = Units(command.arguments);
+  // An option that its partner goes with is shown in the partner's group.
+  const auto partnered = [&](const CommandOption* option) {
+    return std::any_of(command.options.begin(), command.options.end(),
+                       [&](const CommandOption* other) { return other->partner == option; });
+  };
+  for (const CommandOption* option : command.options) {
+    if (partnered(option)) continue;
+    std::string group = "[" + OptionUsage(*option);
+    if (option->partner != nullptr) group += " " + OptionUsage(*option->partner);
+    units.push_back(group + "]");
   }
-  return std::string(kCalcUsage) +
-         "\n"
-         "Evaluates one design and writes its results.\n"
-         "\n"
-         "  --format F     text (the default): a readable report; csv: a header and one\n"
-         "                 row; json: one object\n"
-         "  --limit WATTS  also the transmitter power at which the radiated power, as\n"
-         "                 --limit-kind states it, reaches WATTS, with the antenna current\n"
-         "                 and coil voltage at that power:\n" +
-         kinds +
-         "  --current AMPS also what the antenna current measured at the foot gives: the\n"
-         "                 power radiated (the current squared times the radiation\n"
-         "                 resistance), the total resistance it implies beside the\n"
-         "                 model's, and the loss the model does not account for; with\n"
-         "                 --limit, the power allowed at the efficiency measured\n"
-         "  -h, --help     this help\n"
-         "\n" +
-         DesignValueList();
+  return Wrapped(first, units, first.size());
 }
 
-std::string SweepHelp() {
-  return std::string(kSweepUsage) +
-         "\n"
-         "Evaluates a design for every step of one or two values and writes one row per\n"
-         "design, the first swept value varying slowest. FROM:TO:STEP steps linearly,\n"
-         "FROM:TO:*FACTOR multiplies by FACTOR; both include TO when it falls on a step.\n"
-         "\n"
-         "  --format F     csv (the default): a header and one row per design;\n"
-         "                 json: one object per line\n"
-         "  --plot OUT.svg a chart of the results named by --y against the (first) swept\n"
-         "                 value; alone, without --format, it is all that is written\n"
-         "  --y NAMES      the results of the chart, separated by commas:\n" +
-         WrappedList(PlottableKeys()) +
-         "  -h, --help     this help\n"
-         "\n" +
-         DesignValueList();
+std::string ProgramHelp() {
+  std::string text =
+      "varlock: design calculator for an LF/VLF T antenna over buried radials\n"
+      "\n"
+      "varlock                the interactive program\n"
+      "varlock FILE           the interactive program on a design file, saved on Q\n";
+  std::string summaries;
+  for (const Command& command : kCommands) {
+    text += CommandUsage(command);
+    summaries += (summaries.empty() ? "" : "; ") + std::string(command.name) + " " +
+                 std::string(command.summary);
+  }
+  return text + "varlock --help | --version\n\n" +
+         Wrapped("",
+                 Units(summaries + ". `varlock COMMAND --help` tells more, the manual page "
+                                   "varlock(1) everything."),
+                 0);
 }
 
-std::string NecHelp() {
-  return std::string(kNecUsage) +
-         "\n"
-         "Writes a NEC2 card deck of one design, for nec2c and other NEC2 programs: the\n"
-         "top split by the feeder spacing, two feeder wires to the ground, copper loss,\n"
-         "and at the feed the loading coil and the ground system's loss as the model has\n"
-         "them, over perfect ground, with a 1 V source and a vertical pattern. Below\n"
-         "50 kHz NEC2 is marginal for such small antennas: a warning goes to stderr and\n"
-         "into the deck, which is still written.\n"
-         "\n"
-         "  --output FILE  the deck to FILE instead of standard output\n"
-         "  --ground G     perfect (the default) or sommerfeld: the soil type's ground,\n"
-         "                 for the far-field pattern only\n"
-         "  --sweep RANGE  frequencies FROM:TO:STEP or FROM:TO:*FACTOR in kHz instead of F;\n"
-         "                 the coil stays the one designed for F\n"
-         "  --no-loads     no coil and no ground loss: the antenna's own impedance\n"
-         "  -h, --help     this help\n"
-         "\n" +
-         DesignValueList();
+std::string CommandHelp(const Command& command) {
+  return CommandUsage(command) + "\n" + Wrapped("", Units(command.description), 0) + "\n" +
+         OptionList(command) + "\n" + DesignValueList();
 }
 
 }  // namespace varlock

@@ -1,5 +1,7 @@
 #include "cli/row_writer.hpp"
 
+#include <array>
+
 #include "cli/csv_rows.hpp"
 #include "cli/json_rows.hpp"
 #include "cli/text_report.hpp"
@@ -20,7 +22,7 @@ class TextWriter final : public RowWriter {
 
 class CsvWriter final : public RowWriter {
  public:
-  explicit CsvWriter(const RowRequest& request) : rows_(request) {}
+  CsvWriter(const RowRequest& request, char separator) : rows_(request, separator) {}
   void Header(std::string& out) override { rows_.AppendHeader(out); }
   void Row(std::string& out, const DesignRow& row) override { rows_.Append(out, row); }
 
@@ -39,22 +41,24 @@ class JsonWriter final : public RowWriter {
   int indent_;
 };
 
+constexpr std::array kFormats{
+    OutputFormat{"text", "a readable report", true, false,
+                 [](const RowRequest& request, Designs) -> std::unique_ptr<RowWriter> {
+                   return std::make_unique<TextWriter>(request);
+                 }},
+    OutputFormat{"csv", "a header line, then one row per design", true, true,
+                 [](const RowRequest& request, Designs) -> std::unique_ptr<RowWriter> {
+                   return std::make_unique<CsvWriter>(request, ',');
+                 }},
+    OutputFormat{"json", "one object per design: indented alone, one a line in a sweep", true, true,
+                 [](const RowRequest& request, Designs designs) -> std::unique_ptr<RowWriter> {
+                   return std::make_unique<JsonWriter>(request, designs);
+                 }},
+};
+
 }  // namespace
 
-const std::array<OutputFormat, 3> kOutputFormats{{
-    {"text", true, false,
-     [](const RowRequest& request, Designs) -> std::unique_ptr<RowWriter> {
-       return std::make_unique<TextWriter>(request);
-     }},
-    {"csv", true, true,
-     [](const RowRequest& request, Designs) -> std::unique_ptr<RowWriter> {
-       return std::make_unique<CsvWriter>(request);
-     }},
-    {"json", true, true,
-     [](const RowRequest& request, Designs designs) -> std::unique_ptr<RowWriter> {
-       return std::make_unique<JsonWriter>(request, designs);
-     }},
-}};
+constinit const std::span<const OutputFormat> kOutputFormats{kFormats};
 
 const OutputFormat* FindOutputFormat(std::string_view name) {
   for (const OutputFormat& format : kOutputFormats) {

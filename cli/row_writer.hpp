@@ -3,9 +3,9 @@
 // kOutputFormats.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,16 +25,15 @@ class RowWriter {
 enum class Designs { One, Many };
 
 struct OutputFormat {
-  std::string_view name;  // as --format names it, lower case
+  std::string_view name;     // as --format names it, lower case
+  std::string_view summary;  // what it writes, for the help
   bool of_calc;
   bool of_sweep;
   // A writer of rows evaluated for `request`.
   std::unique_ptr<RowWriter> (*make)(const RowRequest& request, Designs designs);
 };
 
-// text: the readable report; csv: a header and a row per design; json: one
-// object, indented, for one design, and one object a line for many.
-extern const std::array<OutputFormat, 3> kOutputFormats;
+extern const std::span<const OutputFormat> kOutputFormats;
 
 // The format named `name`, in either case, or null.
 const OutputFormat* FindOutputFormat(std::string_view name);

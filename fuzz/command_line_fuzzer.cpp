@@ -1,9 +1,9 @@
 // The command line and the design-file reader on arbitrary input: a design
 // file's text, then the arguments, separated by NUL bytes. Every run ends
 // with status 0, 1 or 2; a refusal writes nothing, to the output or to any
-// file, and says why in one line; no number is written as nan or inf; a
-// CSV row holds exactly the model's values for its typed values, and JSON
-// parses. A design file that reads is rewritten with every comment and
+// file, and says why in one line; no number is written as nan or inf; the
+// rows pass the check of their format, found through the format's name. A
+// design file that reads is rewritten with every comment and
 // blank line in place and reads back as the same design.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,18 +15,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/command_line.hpp"
+#include "cli/commands.hpp"
 #include "cli/help_text.hpp"
+#include "cli/row_writer.hpp"
 #include "fuzz/checks/check.hpp"
+#include "fuzz/checks/output_checks.hpp"
 #include "model/design_row.hpp"
-#include "model/evaluate_row.hpp"
-#include "model/figures.hpp"
 #include "store/design_file.hpp"
 #include "sweep/sweep_range.hpp"
 #include "text/number_grammar.hpp"
@@ -87,51 +88,34 @@ void RemoveAllBut(const std::string& kept) {
   }
 }
 
-double Number(std::string_view text) {
-  const ParsedNumber parsed = ParseNumber(text);
-  Check(parsed.status == NumberStatus::Valid, "a CSV field is a number by the grammar");
-  return parsed.value;
-}
-
 bool Same(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-// The header and the rows of a CSV text: the design columns are typed
-// values, and the results the model's own for them.
-void CheckCsv(std::string_view text) {
-  const std::vector<std::string_view> lines = Split(text, '\n');
-  Check(lines.size() >= 3 && lines.back().empty(), "CSV is a header and rows, each ended");
-  const std::size_t columns = Split(lines[0], ',').size();
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    const std::vector<std::string_view> fields = Split(lines[i], ',');
-    Check(fields.size() == columns, "every CSV row has the header's columns");
-    TypedDesign typed{};
-    for (std::size_t k = 0; k < typed.size(); ++k) typed[k] = Number(fields[k]);
-    DesignRow row;
-    EvaluateRow(typed, {}, row);
-    for (std::size_t k = 0; k < kResultFigures.size(); ++k) {
-      const std::string_view field = fields[typed.size() + k];
-      const double value = kResultFigures[k].value(row);
-      if (field.empty()) {
-        Check(!std::isfinite(value), "an empty CSV field is a value that is not finite");
-      } else {
-        Check(Same(Number(field), value), "a CSV row holds the model's exact values");
-      }
+// The format that a command writes its rows in, read from its arguments as
+// the command line reads them: the last --format before "--", else the
+// command's own fallback; null when it writes no rows (a chart alone).
+const OutputFormat* FormatOf(const Command& command, const std::vector<std::string>& arguments,
+                             std::size_t at) {
+  const CommandOption* format_option = nullptr;
+  for (const CommandOption* option : command.options) {
+    if (option->name == "--format") format_option = option;
+  }
+  if (format_option == nullptr) return nullptr;
+  std::optional<std::string> given;
+  bool plot = false;
+  for (; at < arguments.size() && arguments[at] != "--"; ++at) {
+    const std::string& argument = arguments[at];
+    if (argument == "--format" && at + 1 < arguments.size()) {
+      given = arguments[++at];
+    } else if (argument.starts_with("--format=")) {
+      given = argument.substr(9);
+    } else if (argument == "--plot" || argument.starts_with("--plot=")) {
+      plot = true;
     }
   }
-}
-
-void CheckJson(std::string_view text, bool one_per_line) {
-  const std::vector<std::string_view> objects =
-      one_per_line ? Split(text, '\n') : std::vector<std::string_view>{text};
-  for (std::string_view object : objects) {
-    if (one_per_line && object.empty()) continue;
-    Check(nlohmann::json::accept(object), "JSON output parses");
-    const nlohmann::json parsed = nlohmann::json::parse(object);
-    Check(parsed.contains("design") && parsed.contains("results") && parsed.contains("warnings"),
-          "a JSON object holds design, results and warnings");
-  }
+  if (!given && plot) return nullptr;
+  return FindOutputFormat(given ? *given : format_option->fallback);
 }
 
 void CheckCommandLine(const std::vector<std::string>& arguments, int workers) {
@@ -154,20 +138,18 @@ void CheckCommandLine(const std::vector<std::string>& arguments, int workers) {
   Check(!std::regex_search(out.text(), kNotANumber), "no number is written as nan or inf");
   if (status != 0 || arguments.empty()) return;
 
-  // Formats are named in either case.
-  const auto has = [&](std::string_view word) {
-    return std::any_of(arguments.begin(), arguments.end(),
-                       [&](const std::string& argument) { return SameLetters(argument, word); });
-  };
   const std::string& text = out.text();
-  if (text.empty() || text == ProgramHelp() || text == CalcHelp() || text == SweepHelp() ||
-      text.starts_with("varlock ")) {
-    return;  // help, the version, or a chart alone
+  if (text.empty() || text == ProgramHelp() || text.starts_with("varlock ")) {
+    return;  // help, a command's help, the version, or a chart alone into a file
   }
-  const bool json = has("json") || has("--format=json");
-  const bool csv = has("csv") || has("--format=csv") || (arguments[0] == "sweep" && !json);
-  if (csv && !json) CheckCsv(out.text());
-  if (json && !csv) CheckJson(out.text(), arguments[0] == "sweep");
+  const std::size_t at = arguments[0] == "--" ? 1 : 0;
+  const Command* command = at < arguments.size() ? FindCommand(arguments[at]) : nullptr;
+  if (command == nullptr) return;
+  const OutputFormat* format = FormatOf(*command, arguments, at + 1);
+  if (format == nullptr) return;
+  const OutputCheck* check = FindOutputCheck(*format);
+  Check(check != nullptr, "every output format has its check");
+  check->check(text, command->name == "sweep" ? Designs::Many : Designs::One);
 }
 
 // The reader and the rewriter of design files.
@@ -245,6 +227,11 @@ void RemoveScratchFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const varlock::OutputFormat& format : varlock::kOutputFormats) {
+    if (varlock::checks::FindOutputCheck(format) == nullptr) {
+      varlock::checks::Fail("every output format has its check", format.name);
+    }
+  }
   // Every file the runs read or write lies in a folder of the fuzzer's own.
   scratch_folder = (std::filesystem::temp_directory_path() / "varlock-fuzz-XXXXXX").string();
   if (::mkdtemp(scratch_folder.data()) == nullptr || ::chdir(scratch_folder.c_str()) != 0) {

@@ -498,27 +498,14 @@ TEST(CommandLine, AcceptsTheUsualSpellings) {
   }
 }
 
-// The manual page names every option that the help names, and every key of
-// the files.
-TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
+// The manual page names every key of the files; its options are checked
+// against the tables of commands in help_text_test.cpp.
+TEST(CommandLine, ManualPageNamesEveryKey) {
   const std::string manual = testing::ReadWhole(VARLOCK_MANUAL_PAGE);
   ASSERT_FALSE(manual.empty());
-  const std::string help =
-      Varlock({"--help"}).out + Varlock({"calc", "--help"}).out + Varlock({"sweep", "--help"}).out;
-  const std::regex option("--[a-z-]+");
-  std::set<std::string> options;
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
-       it != std::sregex_iterator(); ++it) {
-    options.insert(it->str());
-  }
-  EXPECT_GE(options.size(), 7u);
-  const auto in_manual = [&](std::string name) {
-    for (std::size_t at = 0; (at = name.find('-', at)) != std::string::npos; at += 2) {
-      name.replace(at, 1, "\\-");
-    }
+  const auto in_manual = [&](const std::string& name) {
     return manual.find(name) != std::string::npos;
   };
-  for (const std::string& name : options) EXPECT_TRUE(in_manual(name)) << name;
   for (const FigureGroup& group : kFigureGroups) {
     for (const Figure& figure : group.figures) {
       const std::string key = std::string(group.csv_prefix) + std::string(figure.key);
@@ -575,6 +562,10 @@ const std::string kResults =
     "radiation_resistance_ohm, power_antenna_W, power_ground_W, power_coil_W, power_radiated_W, "
     "antenna_current_A, peak_coil_voltage_kV, radial_rf_resistance_ohm, other_ground_loss_ohm, "
     "emrp_W, erp_W, eirp_W";
+const std::string kResultChoices = kResults.substr(0, kResults.rfind(", ")) + " or eirp_W";
+const std::string kUsage =
+    "varlock calc [FILE] [X=VALUE ...], varlock sweep [FILE] [X=VALUE ...] X=FROM:TO:STEP "
+    "[Y=FROM:TO:STEP] or varlock nec [FILE] [X=VALUE ...]";
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, BadInputIsRefused,
@@ -583,13 +574,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--frobnicate"},
                  "varlock: unknown option --frobnicate; the options are --help and --version, "
                  "before a command calc, sweep or nec"},
-        BadInput{{"F=130:140:1"},
-                 "varlock: F=130:140:1 needs a command before it: varlock calc [FILE] X=VALUE "
-                 "... or varlock sweep [FILE] X=FROM:TO:STEP"},
+        BadInput{{"F=130:140:1"}, "varlock: F=130:140:1 needs a command before it: " + kUsage},
         BadInput{{"{dir}/worked.txt", "T=40"},
-                 "varlock: a command is needed before {dir}/worked.txt T=40: varlock calc "
-                 "[FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP; varlock FILE alone "
-                 "opens the design file"},
+                 "varlock: a command is needed before {dir}/worked.txt T=40: " + kUsage +
+                     "; varlock FILE alone opens the design file"},
+        BadInput{{"--version", "calc", "{dir}/worked.txt"},
+                 "varlock: --version is given alone, not with the command calc"},
         BadInput{{"calc", "{dir}/worked.txt", "--", "--format"},
                  "varlock calc: --format: a second design file after {dir}/worked.txt; give one "
                  "FILE"},
@@ -625,7 +615,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"calc", "{dir}/worked.txt", "--format", "xml"},
                  "varlock calc: --format xml: the formats of calc are text, csv and json"},
         BadInput{{"calc", "{dir}/worked.txt", "--format"},
-                 "varlock calc: --format needs a value: text, csv or json (a sweep: csv or json)"},
+                 "varlock calc: --format needs a value: text, csv or json"},
+        BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--format"},
+                 "varlock sweep: --format needs a value: csv or json"},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--format", "text"},
                  "varlock sweep: --format text: the formats of sweep are csv and json"},
         // Design values.
@@ -714,12 +706,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "result; the results are " +
                      kResults},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--plot", "{dir}/chart.svg"},
-                 "varlock sweep: --plot {dir}/chart.svg needs --y NAME[,NAME...]: " + kResults},
+                 "varlock sweep: --plot {dir}/chart.svg needs --y NAMES: " + kResultChoices},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--y", "coil_q"},
                  "varlock sweep: --y coil_q needs --plot OUT.svg"},
         // Licence limits.
         BadInput{{"calc", "{dir}/worked.txt", "--limit", "1"},
-                 "varlock calc: --limit 1 needs --limit-kind emrp, erp or eirp"},
+                 "varlock calc: --limit 1 needs --limit-kind KIND: emrp, erp or eirp"},
         BadInput{{"calc", "{dir}/worked.txt", "--limit-kind", "eirp"},
                  "varlock calc: --limit-kind eirp needs --limit WATTS"},
         BadInput{{"calc", "{dir}/worked.txt", "--limit", "-1", "--limit-kind", "eirp"},

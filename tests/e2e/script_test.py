@@ -205,11 +205,11 @@ def forgotten_command_creates_nothing(folder):
     # Without a command, a design value must not become a design file that
     # the screen saves on Q: it is refused before any terminal is needed.
     result = shell(folder, '"$VARLOCK" F=130:140:1 </dev/null')
-    expect_refused(result, 2, "varlock: F=130:140:1 needs a command before it: varlock calc "
-                              "[FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP")
+    usage = ("varlock calc [FILE] [X=VALUE ...], varlock sweep [FILE] [X=VALUE ...] "
+             "X=FROM:TO:STEP [Y=FROM:TO:STEP] or varlock nec [FILE] [X=VALUE ...]")
+    expect_refused(result, 2, f"varlock: F=130:140:1 needs a command before it: {usage}")
     result = shell(folder, '"$VARLOCK" worked.txt T=40 </dev/null')
-    expect_refused(result, 2, "varlock: a command is needed before worked.txt T=40: varlock "
-                              "calc [FILE] X=VALUE ... or varlock sweep [FILE] X=FROM:TO:STEP; "
+    expect_refused(result, 2, f"varlock: a command is needed before worked.txt T=40: {usage}; "
                               "varlock FILE alone opens the design file")
     expect(folder.names() == {"worked.txt"}, str(folder.names()))
     # After --, an argument is an argument, wherever it stands.
@@ -233,6 +233,10 @@ def help_and_version(folder):
     lines = result.out.splitlines()
     expect(result.status == 0 and len(lines) == 2, result.describe())
     expect(lines[0].startswith("varlock ") and lines[0].count(".") == 2, result.describe())
+    # The version stands alone: with a command it is refused, not ignored.
+    result = shell(folder, '"$VARLOCK" --version calc worked.txt')
+    expect_refused(result, 2, "varlock: --version is given alone, not with the command calc")
+    expect(result.out == "", result.describe())
 
 
 def flattened(object, prefix=""):
