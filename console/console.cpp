@@ -8,27 +8,22 @@
 
 namespace varlock {
 
-bool IsPrintable(char32_t ch) {
-  if (IsControl(ch) || IsC1Control(ch)) return false;
-  if (ch >= 0xD800 && ch < 0xE000) return false;          // surrogates
-  return ch <= 0x10FFFF && ch != 0xFFFE && ch != 0xFFFF;  // non-characters
-}
-
 namespace {
 
-// What a key that is no editing key adds to the line; 0 for nothing.
-char32_t LineCharacterOf(char32_t ch) {
-  if (ch == 0) return 0;  // a key without a character
-  if (IsPrintable(ch)) return ch;
-  if (IsControl(ch) || IsC1Control(ch)) return U' ';  // controls separate
-  return kReplacementCharacter;
+// What a key that is no editing key adds to the line; 0 for nothing. Keys
+// are control characters or characters that take one cell.
+char32_t LineCharacterOf(char32_t key) {
+  if (key == 0) return 0;                               // a key without a character
+  if (IsControl(key) || IsC1Control(key)) return U' ';  // controls separate
+  return key;
 }
 
 }  // namespace
 
 Key Console::NextKey() {
-  const Key key = input_.NextKey(screen_);
+  Key key = input_.NextKey(screen_);
   if (key.end_of_input) End(1, "varlock: end of input, no more keys to read");
+  key.ch = KeyOfCharacter(key.ch);
   return key;
 }
 
@@ -47,11 +42,11 @@ std::string Console::ReadLine() {
   };
   for (;;) {
     const char32_t ch = NextKey().ch;
-    if (ch == kEnterKey || ch == U'\n') {
+    if (ch == kEnterKey) {
       screen_.LineEnd();
       break;
     }
-    if (ch == kBackspaceKey || ch == 0x7F) {
+    if (ch == kBackspaceKey) {
       if (!line.empty()) {
         line.pop_back();
         redraw();

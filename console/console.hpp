@@ -7,22 +7,18 @@
 #include <string_view>
 
 #include "console/screen.hpp"
+#include "console/typed_character.hpp"
 
 namespace varlock {
-
-// Control characters that keys yield; every other key yields its character,
-// or nothing (ch == 0) for a key such as an arrow or a function key.
-inline constexpr char32_t kBackspaceKey = U'\b';
-inline constexpr char32_t kEnterKey = U'\r';
-inline constexpr char32_t kEscapeKey = U'\x1B';
 
 struct Key {
   char32_t ch = 0;
   bool end_of_input = false;
 };
 
-// Where keys come from: the real terminal, or a script in tests. Before it
-// waits for a key it shows `screen` to the user, if it has a display.
+// Where keys come from: the real terminal, the web page, or a script in
+// tests, each key as the character typed (KeyOfCharacter makes it a key).
+// Before it waits for a key it shows `screen` to the user, if it has a display.
 class KeyInput {
  public:
   virtual ~KeyInput() = default;
@@ -52,13 +48,14 @@ class Console {
     screen_.LineEnd();
   }
 
-  // One key without echo: its character, or 0 for a key that yields none.
+  // One key without echo (KeyOfCharacter): its character, or 0 for a key that yields none.
   char32_t ReadKey();
   // One edited line with echo: printable characters are added and shown,
   // Backspace removes the last one, Esc the whole line; Enter ends the line
   // and echoes a line end. A control character such as Tab is added as a
-  // blank and any other character as the replacement character, so that
-  // what is typed on either side never runs together. Returns the line as UTF-8.
+  // blank and a character that takes no one cell as the replacement
+  // character, so that what is typed on either side never runs together.
+  // Returns the line as UTF-8.
   std::string ReadLine();
 
   // Ends the program with `status`; never returns.
@@ -73,9 +70,6 @@ class Console {
   KeyInput& input_;
   Screen screen_;
 };
-
-// A character that the line editor takes into a line.
-bool IsPrintable(char32_t ch);
 
 // Reads keys without echo, upper-casing letters, until one of `accepted`
 // (upper-case letters and digits) arrives, and returns it. Every other key,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/plain_text.hpp"
+#include "console/typed_character.hpp"
 #include "text/utf8.hpp"
 
 namespace varlock {
@@ -79,8 +79,9 @@ void Screen::Write(char32_t ch) {
   } else if (ch == U'\r') {
     column_ = 1;
   } else {
-    // Control characters have no glyph; they never reach a cell as themselves.
-    Put(IsControl(ch) ? U'?' : ch);
+    // A control character has no glyph, and a wide or combining one would
+    // shift the rest of the row: neither reaches a cell as itself.
+    Put(TakesOneCell(ch) ? ch : U'?');
   }
 }
 

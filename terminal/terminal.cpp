@@ -27,7 +27,7 @@ namespace varlock {
 
 static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
                   COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7,
-              "CursesColour assumes curses' usual colour numbers");
+              "the palette gives curses' usual colour numbers, which are ANSI's");
 static_assert(sizeof(wchar_t) == sizeof(char32_t), "a wchar_t holds any character");
 
 namespace {

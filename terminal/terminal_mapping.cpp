@@ -2,21 +2,16 @@
 
 #include <array>
 #include <cstdio>
-#include <cwchar>
 #include <optional>
 
-#include "console/console.hpp"
+#include "console/palette.hpp"
 #include "console/screen.hpp"
-#include "text/plain_text.hpp"
+#include "console/typed_character.hpp"
 #include "text/utf8.hpp"
 
 namespace varlock {
 
 namespace {
-
-// Curses' colour numbers, in the order of the text-mode colours 0-7: black,
-// blue, green, cyan, red, magenta, brown (curses' yellow), light grey (white).
-constexpr std::array<int, 8> kCursesBase{0, 4, 2, 6, 1, 5, 3, 7};
 
 // Without colour, a dark background is shown plain and any other in reverse
 // video, so that the red panels and prompt stand apart from the blue ones.
@@ -25,7 +20,6 @@ constexpr std::array<bool, 8> kReverseWithoutColour{false, false, true, true,
 
 constexpr int kTextColours = 16;
 constexpr int kBackgrounds = 8;
-constexpr int kBright = 8;
 
 int TextColoursOf(ColourMode mode) {
   return mode == ColourMode::Sixteen ? kTextColours : 8;
@@ -53,11 +47,6 @@ ColourMode ChooseColourMode(bool has_colours, int colours, int colour_pairs) {
   return ColourMode::Monochrome;
 }
 
-int CursesColour(int colour) {
-  const int base = kCursesBase[static_cast<std::size_t>(colour % kBright)];
-  return colour >= kBright ? base + kBright : base;
-}
-
 CellLook LookOf(ColourMode mode, int text, int background, bool blink) {
   text &= kTextColours - 1;
   background &= kBackgrounds - 1;
@@ -68,11 +57,11 @@ CellLook LookOf(ColourMode mode, int text, int background, bool blink) {
       look.pair = PairOf(mode, text, background);
       break;
     case ColourMode::Eight:
-      look.pair = PairOf(mode, text % kBright, background);
-      look.bold = text >= kBright;
+      look.pair = PairOf(mode, text % kBrightColours, background);
+      look.bold = text >= kBrightColours;
       break;
     case ColourMode::Monochrome:
-      look.bold = text >= kBright;
+      look.bold = text >= kBrightColours;
       look.reverse = kReverseWithoutColour[static_cast<std::size_t>(background)];
       break;
   }
@@ -85,25 +74,10 @@ std::vector<PairColours> PairsToDefine(ColourMode mode) {
   for (int background = 0; background < kBackgrounds; ++background) {
     for (int text = 0; text < TextColoursOf(mode); ++text) {
       const int pair = PairOf(mode, text, background);
-      if (pair != 0) pairs.push_back({pair, CursesColour(text), CursesColour(background)});
+      if (pair != 0) pairs.push_back({pair, AnsiColour(text), AnsiColour(background)});
     }
   }
   return pairs;
-}
-
-char32_t KeyOfCharacter(char32_t ch, int width) {
-  switch (ch) {
-    case U'\b':
-    case U'\x7F':
-      return kBackspaceKey;
-    case U'\r':
-    case U'\n':
-      return kEnterKey;
-    default:
-      break;
-  }
-  if ((IsControl(ch) && ch != 0x7F) || IsC1Control(ch)) return ch;  // Esc, Tab, other controls
-  return width == 1 ? ch : kReplacementCharacter;
 }
 
 void KeyDecoder::Byte(unsigned char byte, std::u32string& keys) {
@@ -163,7 +137,7 @@ void KeyDecoder::Character(char32_t ch, std::u32string& keys) {
       break;
   }
   if (ch == kEscapeKey) escape_ = Escape::AfterEsc;
-  keys += KeyOfCharacter(ch, wcwidth(static_cast<wchar_t>(ch)));
+  keys += ch;
 }
 
 char32_t ShownCharacter(char32_t ch, int width) {

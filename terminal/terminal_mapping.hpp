@@ -19,10 +19,6 @@ enum class ColourMode {
 
 ColourMode ChooseColourMode(bool has_colours, int colours, int colour_pairs);
 
-// The curses number (red 1, yellow 3, blue 4...) of a text-mode colour 0-15
-// (blue 1, cyan 3, red 4, brown 6...); 8-15 are curses' bright colours 8-15.
-int CursesColour(int colour);
-
 // How one cell is shown. Pair 0 is curses' default pair, light grey on black.
 struct CellLook {
   int pair = 0;
@@ -45,14 +41,10 @@ struct PairColours {
 // Every pair that LookOf uses, except pair 0 which curses sets itself.
 std::vector<PairColours> PairsToDefine(ColourMode mode);
 
-// The key that a typed character yields, given its display width (wcwidth):
-// Backspace for ^H and ^?, Enter for CR and LF, a control character itself,
-// and the replacement character for one that does not take exactly one cell.
-char32_t KeyOfCharacter(char32_t ch, int width);
-
-// Turns what ncurses hands on into keys. ncurses decodes the escape sequences
-// of keys whose bytes arrive within the escape delay; the bytes it passes on
-// undecoded come here one by one. UTF-8 is put together into characters, and
+// Turns what ncurses hands on into typed characters, which the console makes
+// keys (KeyOfCharacter). ncurses decodes the escape sequences of keys whose
+// bytes arrive within the escape delay; the bytes it passes on undecoded come
+// here one by one. UTF-8 is put together into characters, and
 // a byte that cannot be part of UTF-8 there yields one replacement character
 // and costs no other byte. An Esc followed by "[" or "O", however late, begins
 // a sequence that is consumed through its final byte: it yields one key
@@ -78,9 +70,9 @@ class KeyDecoder {
   unsigned char highest_ = 0;  // excludes overlong forms, surrogates and > U+10FFFF
 };
 
-// What is painted for a screen cell's character of the given display width:
-// a character that does not take exactly one cell would shift the rest of
-// the row, so it is shown as '?'.
+// What is painted for a screen cell's character, given the width that this
+// terminal's own table (wcwidth) gives it: a character that it does not take
+// as exactly one cell would shift the rest of the row, so it is shown as '?'.
 char32_t ShownCharacter(char32_t ch, int width);
 
 // The line shown instead of the screen on a terminal smaller than 80 x 25,

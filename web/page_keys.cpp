@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "web/screen_text.hpp"
+#include "console/screen_text.hpp"
 
 namespace varlock {
 

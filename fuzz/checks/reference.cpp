@@ -97,13 +97,13 @@ bool ReferenceLine::Apply(char32_t key) {
   char32_t added = key;
   if (key < U' ' || key == 0x7F || (key >= 0x80 && key < 0xA0)) {
     added = U' ';  // a control separates what is typed on either side
-  } else if (!IsPrintable(key)) {
-    // Which characters count as printable is the console's own definition;
-    // that no non-character ever counts is checked here.
+  } else if (!TakesOneCell(key)) {
+    // Which characters take one cell is the console's own table; that no
+    // surrogate or non-character ever does is checked here.
     added = U'\uFFFD';
   } else {
-    Check(key <= 0x10FFFF && !(key >= 0xD800 && key < 0xE000),
-          "no surrogate or non-character is printable");
+    Check(key <= 0x10FFFF && !(key >= 0xD800 && key < 0xE000) && key != 0xFFFE && key != 0xFFFF,
+          "no surrogate or non-character takes one cell");
   }
   if (characters_.size() < Console::kMaxLineLength) characters_ += added;
   return false;

@@ -25,8 +25,8 @@ std::string Utf8(std::u32string_view characters);
 // The blanks and control characters that separate typed numbers.
 bool IsRunSeparator(char32_t ch);
 
-// The line editor's line: printable characters are added up to the longest
-// line, a control character as a blank and any other character as U+FFFD;
+// The line editor's line: characters that take one cell are added up to the
+// longest line, a control character as a blank and any other as U+FFFD;
 // Backspace (BS or DEL) removes the last one, Esc removes all, Enter (CR or
 // LF) ends the line; a key without a character changes nothing.
 class ReferenceLine {

@@ -109,7 +109,7 @@ void CheckCursor(const Screen& screen) {
 void CheckRowCells(const Screen& screen, int row) {
   for (int column = 1; column <= Screen::kColumns; ++column) {
     const Cell& cell = screen.At(column, row);
-    if (!(cell.ch == U' ' || IsPrintable(cell.ch)) || cell.text > 15 || cell.background > 7) {
+    if (!TakesOneCell(cell.ch) || cell.text > 15 || cell.background > 7) {
       Fail("every cell shows a printable character in valid colours",
            "cell at column " + std::to_string(column) + ", row " + std::to_string(row) +
                ": character " + std::to_string(cell.ch) + ", colours " + std::to_string(cell.text) +

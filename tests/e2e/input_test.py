@@ -4,7 +4,7 @@
     input_test.py --list            the cases
 
 Ctrl-Z amid a burst of keys, escape sequences whose bytes come late, pasted
-tabs and line feeds, bytes that are not UTF-8. Each send to tmux reaches the
+tabs and line feeds, bytes that are not UTF-8, characters that take no one cell. Each send to tmux reaches the
 program as one write. Where the spacing of bytes matters, a case waits until
 the program has read the first part, lets the gap pass and only then sends
 the rest, so that the gap the program sees is never shorter than intended.
@@ -14,6 +14,7 @@ import sys
 import time
 
 from harness import PROMPT, Run, expect, main
+from typed_characters import type_in_pane, typed_cases
 from varlock_screens import (BEFORE_SOIL, COMMAND_PROMPT, ENTRIES, LAST_NOTES_PROMPT, NOTES_PROMPT,
                              TITLE_PROMPT, WORKED_DESIGN, WORKED_RESULTS,
                              at_command_prompt, at_title, enter_values, expect_echoes,
@@ -177,12 +178,26 @@ def invalid_byte(one_write):
     return case
 
 
+def typed_characters(pane, varlock):
+    """Wide, combining, emoji and control characters at a prompt: each shows
+    in one cell of its own, as U+FFFD or a blank, and no other cell moves."""
+    run = Run(pane, varlock)
+    at_first_entry_prompt(pane)
+    before = pane.screen()
+    for name, keys, echo in typed_cases():
+        type_in_pane(pane, before, name, keys, echo)
+    pane.send("31\r")
+    pane.wait_row(25, ENTRIES["H"][0], "the H prompt")
+    finish_worked_design(pane, run, BEFORE_SOIL[1:])
+
+
 CASES = {
     "suspend_in_burst": suspend_in_burst,
     "suspend_in_burst_session_leader": suspend_in_burst_session_leader,
     "paste_with_tabs_and_line_feeds": paste_with_tabs_and_line_feeds,
     "invalid_byte_in_one_write": invalid_byte(one_write=True),
     "invalid_byte_byte_by_byte": invalid_byte(one_write=False),
+    "typed_characters": typed_characters,
 }
 CASES.update({f"split_sequences_{split}_{gap}": split_sequences(SPLITS[split], GAPS[gap])
               for split in SPLITS for gap in GAPS})

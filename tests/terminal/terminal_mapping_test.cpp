@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.hpp"
+#include "console/palette.hpp"
 #include "console/screen.hpp"
+#include "console/typed_character.hpp"
 #include "text/utf8.hpp"
 
 namespace varlock {
@@ -40,21 +41,6 @@ TEST(TerminalMappingTest, ColourModeFollowsColoursAndPairs) {
   }
 }
 
-TEST(TerminalMappingTest, TextModeColoursBecomeCursesColours) {
-  struct Case {
-    int colour;
-    int curses;
-  };
-  // curses: 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white.
-  const Case cases[] = {
-      {kBlack, 0},    {kBlue, 4},          {kGreen, 2},       {kCyan, 6},
-      {kRed, 1},      {kMagenta, 5},       {kBrown, 3},       {kLightGrey, 7},
-      {kDarkGrey, 8}, {kLightBlue, 12},    {kLightGreen, 10}, {kLightCyan, 14},
-      {kLightRed, 9}, {kLightMagenta, 13}, {kYellow, 11},     {kWhite, 15},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CursesColour(c.colour), c.curses) << c.colour;
-}
-
 // Every cell colour must reach the terminal as the pair that holds exactly
 // its colours, with bold standing in for bright text on eight colours.
 TEST(TerminalMappingTest, EveryCombinationShowsItsOwnColours) {
@@ -71,7 +57,7 @@ TEST(TerminalMappingTest, EveryCombinationShowsItsOwnColours) {
     }
     EXPECT_EQ(static_cast<int>(defined.size()), c.pair_count - 1);
     // Pair 0 is white on black in curses: light grey on black.
-    defined.emplace(0, PairColours{0, CursesColour(kLightGrey), CursesColour(kBlack)});
+    defined.emplace(0, PairColours{0, AnsiColour(kLightGrey), AnsiColour(kBlack)});
 
     std::set<std::pair<int, bool>> looks;
     for (int background = 0; background < 8; ++background) {
@@ -80,8 +66,8 @@ TEST(TerminalMappingTest, EveryCombinationShowsItsOwnColours) {
         const bool bright_by_bold = c.mode == ColourMode::Eight && text >= 8;
         const int shown_text = bright_by_bold ? text - 8 : text;
         ASSERT_EQ(defined.count(look.pair), 1u) << text << " on " << background;
-        EXPECT_EQ(defined[look.pair].foreground, CursesColour(shown_text)) << text;
-        EXPECT_EQ(defined[look.pair].background, CursesColour(background)) << background;
+        EXPECT_EQ(defined[look.pair].foreground, AnsiColour(shown_text)) << text;
+        EXPECT_EQ(defined[look.pair].background, AnsiColour(background)) << background;
         EXPECT_EQ(look.bold, bright_by_bold) << text;
         EXPECT_FALSE(look.reverse);
         EXPECT_TRUE(looks.emplace(look.pair, look.bold).second) << text << " on " << background;
@@ -123,37 +109,6 @@ TEST(TerminalMappingTest, WithoutColourPanelsStayApart) {
         << c.text << " on " << c.background;
   }
   EXPECT_TRUE(PairsToDefine(ColourMode::Monochrome).empty());
-}
-
-TEST(TerminalMappingTest, TypedCharactersBecomeKeys) {
-  struct Case {
-    char32_t ch;
-    int width;  // as wcwidth reports it
-    char32_t key;
-  };
-  const Case cases[] = {
-      {U'a', 1, U'a'},
-      {U'7', 1, U'7'},
-      {U' ', 1, U' '},
-      {U'\b', -1, kBackspaceKey},
-      {U'\x7F', -1, kBackspaceKey},
-      {U'\r', -1, kEnterKey},
-      {U'\n', -1, kEnterKey},
-      {U'\x1B', -1, kEscapeKey},
-      {U'\t', -1, U'\t'},
-      {U'\x01', -1, U'\x01'},
-      {U'ä', 1, U'ä'},
-      {U'\u0085', -1, U'\u0085'},  // C1 control
-      // Characters that do not take one cell are not dropped, which would
-      // join the digits on either side into one number.
-      {U'ä', -1, kReplacementCharacter},      // not printable in this locale
-      {U'中', 2, kReplacementCharacter},      // wide
-      {U'\u0301', 0, kReplacementCharacter},  // combining accent
-      {U'\uFEFF', 0, kReplacementCharacter},  // zero width
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(KeyOfCharacter(c.ch, c.width), c.key) << static_cast<unsigned>(c.ch);
-  }
 }
 
 // The bytes that ncurses passes on undecoded, in a UTF-8 locale as the
@@ -202,8 +157,8 @@ TEST_F(KeyDecoderTest, Utf8IsPutTogetherAndEachBadByteCostsItselfOnly) {
       {"\xED\xA0\x80", {kBad, kBad, kBad}},            // a surrogate
       {"\xF4\x90\x80\x80", {kBad, kBad, kBad, kBad}},  // beyond U+10FFFF
       {"\xF8\xFF", {kBad, kBad}},
-      {"\xE4\xB8\x80", {kBad}},  // wide: no one cell
-      {"\t\x7F\n\x01", {U'\t', kBackspaceKey, kEnterKey, U'\x01'}},
+      {"\xE4\xB8\x80", U"\u4E00"},  // wide: the console makes it a key
+      {"\t\x7F\n\x01", U"\t\x7F\n\x01"},
   };
   for (const Case& c : cases) EXPECT_EQ(Keys(c.bytes), c.keys) << c.bytes;
 }

@@ -1,5 +1,6 @@
-// The screen in memory as the text a terminal widget is written: every cell
-// in its colours, then the cursor where the program leaves it.
+// The screen in memory as the text an ANSI terminal is written, as the web
+// page writes it into its widget: every cell in its colours, then the cursor
+// where the program leaves it.
 #pragma once
 
 #include <string>

@@ -1,26 +1,18 @@
-#include "web/screen_text.hpp"
+#include "console/screen_text.hpp"
 
-#include <array>
-#include <cstddef>
-
+#include "console/palette.hpp"
 #include "text/utf8.hpp"
 
 namespace varlock {
 
 namespace {
 
-// ANSI colour numbers in the order of the text-mode colours 0-7: black,
-// blue, green, cyan, red, magenta, brown (ANSI yellow), light grey (white).
-// The bright text colours 8-15 are ANSI's bright colours 8-15.
-constexpr std::array<int, 8> kAnsiBase{0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int kBright = 8;
-
 void AppendLook(std::string& out, const Cell& cell) {
-  const int text = kAnsiBase[cell.text % kBright];
+  const int text = AnsiColour(cell.text);
   out += "\x1b[0;";
-  out += std::to_string(cell.text >= kBright ? 90 + text : 30 + text);
+  out += std::to_string(text >= kBrightColours ? 90 + text - kBrightColours : 30 + text);
   out += ';';
-  out += std::to_string(40 + kAnsiBase[cell.background % kBright]);
+  out += std::to_string(40 + AnsiColour(cell.background % kBrightColours));
   if (cell.blink) out += ";3;5";
   out += 'm';
 }
