@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kLimitPrefix = "limit_";
 constexpr std::string_view kMeasuredPrefix = "measured_";
+constexpr std::string_view kCalibratedPrefix = "calibrated_";
 
 void AppendField(std::string& out, std::string_view field, bool& first) {
   if (!first) out += ',';
@@ -49,6 +50,12 @@ void CsvRows::AppendHeader(std::string& out) const {
       AppendField(out, std::string(kMeasuredPrefix) + std::string(figure.key), first);
     }
   }
+  if (calibration_) {
+    for (const CalibratedFigure& figure : kCalibratedFigures) {
+      if (!IsWritten(figure, *calibration_, limit_.has_value())) continue;
+      AppendField(out, std::string(kCalibratedPrefix) + std::string(figure.key), first);
+    }
+  }
   out += '\n';
 }
 
@@ -79,6 +86,12 @@ void CsvRows::Append(std::string& out, const DesignRow& row) {
       AppendNumber(out, figure.value(*row.measured), first);
     }
     for (double value : row.measured->radiated) AppendNumber(out, value, first);
+  }
+  if (calibration_ && row.calibrated) {
+    for (const CalibratedFigure& figure : kCalibratedFigures) {
+      if (!IsWritten(figure, *calibration_, limit_.has_value())) continue;
+      AppendNumber(out, figure.value(*row.calibrated), first);
+    }
   }
   out += '\n';
 }

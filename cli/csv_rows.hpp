@@ -13,7 +13,9 @@ namespace varlock {
 class CsvRows {
  public:
   explicit CsvRows(const RowRequest& request)
-      : limit_(request.limit), measured_(request.measured_current.has_value()) {}
+      : limit_(request.limit),
+        measured_(request.measured_current.has_value()),
+        calibration_(request.calibration) {}
 
   // The letters as typed, the eighteen result keys, the three radiated-power
   // figures, the two warnings (0 or 1), with a limit its kind, its watts and
@@ -25,6 +27,7 @@ class CsvRows {
  private:
   std::optional<LicenceLimit> limit_;
   bool measured_;
+  std::optional<Calibration> calibration_;
   // The design values change little from row to row in a sweep: each keeps
   // its text until it changes.
   std::array<double, kDesignValueCount> typed_{};

@@ -55,6 +55,15 @@ JsonRows::JsonRows(const RowRequest& request) {
       measured[std::string(figure.key)] = nullptr;
   }
 
+  if (request.calibration) {
+    Json& calibrated = object_["calibrated"] = Json::object();
+    for (const CalibratedFigure& figure : kCalibratedFigures) {
+      if (IsWritten(figure, *request.calibration, limit.has_value())) {
+        calibrated[std::string(figure.key)] = nullptr;
+      }
+    }
+  }
+
   // The object is complete: from here its slots stay where they are.
   for (auto& [key, value] : object_["design"].items()) numbers_.push_back(&value);
   for (auto& [key, value] : object_["results"].items()) numbers_.push_back(&value);
@@ -70,6 +79,11 @@ JsonRows::JsonRows(const RowRequest& request) {
   }
   if (request.measured_current) {
     for (auto& [key, value] : object_["measured"].items()) numbers_.push_back(&value);
+  }
+  if (request.calibration) {
+    calibration_ = request.calibration;
+    with_limit_ = limit.has_value();
+    for (auto& [key, value] : object_["calibrated"].items()) numbers_.push_back(&value);
   }
   wire_ = &object_["warnings"][std::string(kWireWarningKey.json)];
   invalid_ = &object_["warnings"][std::string(kResultsInvalidKey.json)];
@@ -89,6 +103,13 @@ void JsonRows::Append(std::string& out, const DesignRow& row, int indent) {
       SetNumber(*numbers_.at(slot++), figure.value(*row.measured));
     }
     for (double value : row.measured->radiated) SetNumber(*numbers_.at(slot++), value);
+  }
+  if (calibration_ && row.calibrated) {
+    for (const CalibratedFigure& figure : kCalibratedFigures) {
+      if (IsWritten(figure, *calibration_, with_limit_)) {
+        SetNumber(*numbers_.at(slot++), figure.value(*row.calibrated));
+      }
+    }
   }
   *wire_ = row.wire_warning;
   *invalid_ = row.results_invalid;

@@ -1,7 +1,8 @@
 // JSON: one object per design, with "design" (the values as typed),
 // "results" (the eighteen by their keys), "warnings" ("wire" and
 // "results_invalid"), the three radiated-power figures, with a limit
-// "limit", and with a measured current "measured". A value that is not a finite number is null.
+// "limit", with a measured current "measured", and with a calibration
+// "calibrated". A value that is not a finite number is null.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,8 @@ class JsonRows {
  private:
   nlohmann::ordered_json object_;
   std::vector<nlohmann::ordered_json*> numbers_;  // in the order that Append fills them
+  std::optional<Calibration> calibration_;
+  bool with_limit_ = false;
   nlohmann::ordered_json* wire_ = nullptr;
   nlohmann::ordered_json* invalid_ = nullptr;
 };

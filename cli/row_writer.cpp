@@ -11,11 +11,15 @@ namespace {
 
 class TextWriter final : public RowWriter {
  public:
-  explicit TextWriter(const RowRequest& request) : limit_(request.limit) {}
-  void Row(std::string& out, const DesignRow& row) override { out += TextReport(row, limit_); }
+  explicit TextWriter(const RowRequest& request)
+      : limit_(request.limit), calibration_(request.calibration) {}
+  void Row(std::string& out, const DesignRow& row) override {
+    out += TextReport(row, limit_, calibration_);
+  }
 
  private:
   std::optional<LicenceLimit> limit_;
+  std::optional<Calibration> calibration_;
 };
 
 class CsvWriter final : public RowWriter {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "store/measurement_text.hpp"
 #include "text/fixed_point.hpp"
 #include "text/shortest_number.hpp"
 
@@ -91,7 +92,8 @@ Section MeasuredSection(const MeasuredCurrent& measured) {
   for (const MeasuredFigure& figure : kMeasuredFigures) {
     section.lines.push_back({std::string(figure.name),
                              FormatFixed(figure.value(measured), 0, figure.decimals),
-                             std::string(figure.unit), ""});
+                             std::string(figure.unit),
+                             figure.key == "power_radiated_W" ? std::string(kUpperBoundNote) : ""});
   }
   for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
     const RadiatedFigure& figure = kRadiatedFigures[i];
@@ -102,11 +104,42 @@ Section MeasuredSection(const MeasuredCurrent& measured) {
   return section;
 }
 
+std::string CalibrationTitle(const Calibration& calibration) {
+  std::string readings;
+  for (std::size_t i = 0; i < calibration.readings.size(); ++i) {
+    if (i > 0) readings += i + 1 == calibration.readings.size() ? " and " : ", ";
+    readings += MeasurementText(calibration.readings[i]);
+  }
+  const std::string exponent = FormatFixed(calibration.exponent, 0, 2);
+  return "Calibrated from " + readings + "; ground loss falling as f^-" + exponent +
+         (calibration.exponent_fitted ? " beyond the readings, fitted to them"
+                                      : ", the published stations' mean");
+}
+
+Section CalibratedSection(const DesignRow& row, const Calibration& calibration, bool with_limit) {
+  Section section{CalibrationTitle(calibration), {}};
+  for (const CalibratedFigure& figure : kCalibratedFigures) {
+    if (!IsWritten(figure, calibration, with_limit)) continue;
+    Line line{std::string(figure.name),
+              FormatFixed(figure.value(*row.calibrated), 0, figure.decimals),
+              std::string(figure.unit), ""};
+    if (figure.key == "power_radiated_W" && calibration.field.empty()) {
+      line.note = kUpperBoundNote;
+    }
+    section.lines.push_back(line);
+  }
+  return section;
+}
+
 }  // namespace
 
-std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& limit) {
+std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& limit,
+                       const std::optional<Calibration>& calibration) {
   std::vector<Section> sections{DesignSection(row), ResultsSection(row), RadiatedSection(row)};
   if (row.measured) sections.push_back(MeasuredSection(*row.measured));
+  if (calibration && row.calibrated) {
+    sections.push_back(CalibratedSection(row, *calibration, limit.has_value()));
+  }
   if (limit && row.limit) sections.push_back(LimitSection(row, *limit));
 
   std::size_t name_width = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "model/calibration.hpp"
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 #include "model/design_values.hpp"
@@ -28,10 +29,12 @@ struct LicenceLimit {
 DesignParameters HeldDesign(const TypedDesign& typed);
 
 // What a row is evaluated for besides the design: the transmitter power at a
-// licence limit, and the figures of an antenna current measured at the foot.
+// licence limit, the figures of an antenna current measured at the foot, and
+// the figures of a calibration from readings at the station.
 struct RowRequest {
   std::optional<LicenceLimit> limit;
   std::optional<double> measured_current;  // amperes
+  std::optional<Calibration> calibration;
 };
 
 // The design at the transmitter power that brings the figure to the limit:
@@ -54,11 +57,13 @@ struct DesignRow {
   bool results_invalid = false;
   std::optional<LimitFigures> limit;
   std::optional<MeasuredCurrent> measured;
+  std::optional<CalibratedFigures> calibrated;
 };
 
 // The design as the entry rules store `typed`, evaluated. With a measured
 // current, the limit is reached at the measured efficiency, and the current
-// and coil voltage there are the measured current's, scaled.
+// and coil voltage there are the measured current's, scaled. With a
+// calibration, its figures hold their own transmitter power at the limit.
 void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow& row);
 
 }  // namespace varlock
