@@ -203,8 +203,11 @@ bool ReadCalibration(const Invocation& invocation, DesignRequest& request,
     case CalibrationFault::BelowAntenna:
       error = culprit.source + ": " +
               (culprit.measurement.kind == MeasurementKind::Resistance
-                   ? "R= is no more than the " + Ohms(refusal.ohms) + " the antenna alone has"
-                   : "P / I^2 is no more than the " + Ohms(refusal.ohms) +
+                   ? "R=" + ShortestText(culprit.measurement.resistance) +
+                         " ohm is no more than the " + Ohms(refusal.ohms) +
+                         " the antenna alone has"
+                   : "P / I^2 = " + Ohms(refusal.other_ohms) +
+                         " is no more than the " + Ohms(refusal.ohms) +
                          " the antenna and coil have") +
               at + "; the ground loss would be negative";
       return false;

@@ -102,7 +102,7 @@ CalibrationRefusal Calibrate(const DesignParameters& station, std::span<const Me
       error = CurrentResistanceError();
     }
     const double ground = measured - beside;
-    if (!(ground > 0)) return {CalibrationFault::BelowAntenna, i, 0, beside, 0};
+    if (!(ground > 0)) return {CalibrationFault::BelowAntenna, i, 0, beside, measured};
     losses.push_back({i, m.frequency, ground, ground / r.ground, error * measured / ground});
 
     if (m.kind == MeasurementKind::FieldStrength) {

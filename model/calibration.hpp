@@ -82,7 +82,7 @@ struct CalibrationRefusal {
   std::size_t reading = 0;  // in the order given
   std::size_t other = 0;    // Disagree: the reading it disagrees with
   double ohms = 0;          // BelowAntenna: what the antenna alone has; Disagree: ground loss
-  double other_ohms = 0;    // Disagree: the other reading's ground loss
+  double other_ohms = 0;    // BelowAntenna: the reading's; Disagree: the other's ground loss
 };
 
 // The calibration of `station` (the design as measured) from `readings`,
