@@ -312,10 +312,12 @@ TEST(Calc, RaisedValuesAreEvaluatedAtTheirLimitsAndMarked) {
 TEST(Calc, AMeasuredCurrentGivesWhatTheStationRadiates) {
   const Outcome text = Varlock(Calc(kWorked, {"--current", "1.2"}));
   ASSERT_EQ(text.status, 0) << text.error;
-  for (const char* line : {"antenna current, as measured +1.20 A\n", "power radiated +0.033 W +an upper bound: published stations radiate 3 to 6 dB less\n",
-                           "total resistance that the current implies +69.4 ohm\n",
-                           "total resistance of the model +51.6 ohm\n",
-                           "loss that the model does not account for +17.9 ohm\n"}) {
+  for (const char* line :
+       {"antenna current, as measured +1.20 A\n",
+        "power radiated +0.033 W +an upper bound: published stations radiate 3 to 6 dB less ",
+        "total resistance that the current implies +69.4 ohm\n",
+        "total resistance of the model +51.6 ohm\n",
+        "loss that the model does not account for +17.9 ohm\n"}) {
     EXPECT_THAT(text.out, ::testing::ContainsRegex(line));
   }
 
