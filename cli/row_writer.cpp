@@ -11,15 +11,11 @@ namespace {
 
 class TextWriter final : public RowWriter {
  public:
-  explicit TextWriter(const RowRequest& request)
-      : limit_(request.limit), calibration_(request.calibration) {}
-  void Row(std::string& out, const DesignRow& row) override {
-    out += TextReport(row, limit_, calibration_);
-  }
+  explicit TextWriter(const RowRequest& request) : request_(request) {}
+  void Row(std::string& out, const DesignRow& row) override { out += TextReport(row, request_); }
 
  private:
-  std::optional<LicenceLimit> limit_;
-  std::optional<Calibration> calibration_;
+  RowRequest request_;
 };
 
 class CsvWriter final : public RowWriter {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/warnings.hpp"
 #include "store/measurement_text.hpp"
 #include "text/fixed_point.hpp"
 #include "text/shortest_number.hpp"
@@ -39,108 +40,87 @@ Section DesignSection(const DesignRow& row) {
   return section;
 }
 
-Section ResultsSection(const DesignRow& row) {
-  Section section{"Results", {}};
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    const ShownResult& result = kShownResults[i];
-    section.lines.push_back({std::string(result.name),
-                             FormatFixed(row.shown[i], 0, result.decimals),
-                             std::string(result.unit), ""});
-  }
-  return section;
-}
-
-Section RadiatedSection(const DesignRow& row) {
-  Section section{"Radiated power, by the factors of a short vertical over ground", {}};
-  for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
-    const RadiatedFigure& figure = kRadiatedFigures[i];
-    section.lines.push_back({std::string(figure.name),
-                             FormatFixed(row.radiated[i], 0, figure.decimals),
-                             std::string(figure.unit), ""});
-  }
-  return section;
-}
-
-Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
-  std::string kind(limit.figure->kind);
-  for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind +
-                      (row.measured ? ", at the efficiency measured" : ""),
-                  {}};
-  const PowerFigure& power = kTransmitterPowerAtLimit;
-  Line line{std::string(power.name), FormatFixed(row.limit->transmitter_power, 0, power.decimals),
-            std::string(power.unit), ""};
-  // A dash says why: no power reaches the limit, or none that a number holds.
-  if (!std::isfinite(row.limit->transmitter_power)) {
-    line.note = row.results.RadiatedFraction > 0
-                    ? "beyond any power that a number holds"
-                    : "no power reaches the limit: the design radiates nothing";
-  }
-  section.lines.push_back(line);
-  for (std::size_t i = 0; i < kShownAtLimit.size(); ++i) {
-    const ShownResult& result = kShownResults[kShownAtLimit[i]];
-    section.lines.push_back({std::string(result.name),
-                             FormatFixed(row.limit->shown[i], 0, result.decimals),
-                             std::string(result.unit), ""});
-  }
-  return section;
-}
-
-Section MeasuredSection(const MeasuredCurrent& measured) {
-  Section section{"From the antenna current measured, " + ShortestText(measured.current) + " A",
-                  {}};
-  for (const MeasuredFigure& figure : kMeasuredFigures) {
-    section.lines.push_back({std::string(figure.name),
-                             FormatFixed(figure.value(measured), 0, figure.decimals),
-                             std::string(figure.unit),
-                             figure.key == "power_radiated_W" ? std::string(kUpperBoundNote) : ""});
-  }
-  for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
-    const RadiatedFigure& figure = kRadiatedFigures[i];
-    section.lines.push_back({std::string(figure.name),
-                             FormatFixed(measured.radiated[i], 0, figure.decimals),
-                             std::string(figure.unit), ""});
-  }
-  return section;
-}
-
-std::string CalibrationTitle(const Calibration& calibration) {
+// The readings a calibration was made from, and the exponent it carries
+// them to other frequencies with.
+std::string CalibrationHeading(const Calibration& calibration) {
   std::string readings;
   for (std::size_t i = 0; i < calibration.readings.size(); ++i) {
     if (i > 0) readings += i + 1 == calibration.readings.size() ? " and " : ", ";
     readings += MeasurementText(calibration.readings[i]);
   }
-  const std::string exponent = FormatFixed(calibration.exponent, 0, 2);
-  return "Calibrated from " + readings + "; ground loss falling as f^-" + exponent +
+  return " from " + readings + "; ground loss falling as f^-" +
+         FormatFixed(calibration.exponent, 0, 2) +
          (calibration.exponent_fitted ? " beyond the readings, fitted to them"
                                       : ", the published stations' mean");
 }
 
-Section CalibratedSection(const DesignRow& row, const Calibration& calibration, bool with_limit) {
-  Section section{CalibrationTitle(calibration), {}};
-  for (const CalibratedFigure& figure : kCalibratedFigures) {
-    if (!IsWritten(figure, calibration, with_limit)) continue;
-    Line line{std::string(figure.name),
-              FormatFixed(figure.value(*row.calibrated), 0, figure.decimals),
-              std::string(figure.unit), ""};
-    if (figure.key == "power_radiated_W" && calibration.field.empty()) {
-      line.note = kUpperBoundNote;
-    }
-    section.lines.push_back(line);
+// A group's heading, with what it was evaluated for where that is not in
+// its figures.
+std::string Heading(const FigureGroup& group, const DesignRow& row, const RowRequest& request) {
+  const std::optional<LicenceLimit>& limit = request.limit;
+  std::string heading(group.heading);
+  if (&group == &GroupOf("calibrated")) {
+    heading += CalibrationHeading(*request.calibration);
+  } else if (&group == &GroupOf("measured")) {
+    heading += ", " + ShortestText(row.measured->current) + " A";
+  } else if (group.states_limit) {
+    std::string kind(limit->figure->kind);
+    for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    heading += " of " + ShortestText(limit->watts) + " W " + kind +
+               (row.measured ? ", at the efficiency measured" : "");
   }
+  return heading;
+}
+
+// Why a transmitter power at the limit is a dash: no power reaches the
+// limit, or none that a number holds.
+std::string LimitNote(const DesignRow& row) {
+  if (std::isfinite(row.limit->transmitter_power)) return "";
+  return row.results.RadiatedFraction > 0
+             ? "beyond any power that a number holds"
+             : "no power reaches the limit: the design radiates nothing";
+}
+
+// The radiated power of a current without a field strength is an upper
+// bound, and says so.
+std::string UpperBoundNote(const FigureGroup& group, const Figure& figure,
+                           const RowRequest& request) {
+  const bool bound = &group == &GroupOf("measured") ||
+                     (&group == &GroupOf("calibrated") && request.calibration->field.empty());
+  return bound && figure.key == "power_radiated_W" ? std::string(kUpperBoundNote) : "";
+}
+
+void AddFigureLines(Section& section, const FigureGroup& group, const DesignRow& row,
+                    const RowRequest& request) {
+  for (const Figure& figure : group.figures) {
+    section.lines.push_back({std::string(figure.name),
+                             FormatFixed(figure.value(row), 0, figure.decimals),
+                             std::string(figure.unit), UpperBoundNote(group, figure, request)});
+  }
+}
+
+Section FigureSection(const FigureGroup& group, const DesignRow& row, const RowRequest& request) {
+  Section section{Heading(group, row, request), {}};
+  AddFigureLines(section, group, row, request);
+  if (group.states_limit) section.lines.front().note = LimitNote(row);
   return section;
 }
 
 }  // namespace
 
-std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& limit,
-                       const std::optional<Calibration>& calibration) {
-  std::vector<Section> sections{DesignSection(row), ResultsSection(row), RadiatedSection(row)};
-  if (row.measured) sections.push_back(MeasuredSection(*row.measured));
-  if (calibration && row.calibrated) {
-    sections.push_back(CalibratedSection(row, *calibration, limit.has_value()));
+std::string TextReport(const DesignRow& row, const RowRequest& request) {
+  std::vector<Section> sections{DesignSection(row)};
+  const FigureGroup* previous = nullptr;
+  for (const FigureGroup& group : kFigureGroups) {
+    if (!Written(group, request)) continue;
+    // A group that shares its object with the one before continues its section.
+    if (previous && !group.json.empty() && group.json == previous->json) {
+      AddFigureLines(sections.back(), group, row, request);
+    } else {
+      sections.push_back(FigureSection(group, row, request));
+    }
+    previous = &group;
   }
-  if (limit && row.limit) sections.push_back(LimitSection(row, *limit));
 
   std::size_t name_width = 0;
   std::size_t value_width = 0;

@@ -131,65 +131,6 @@ CalibratedFigures Calibrated(const Calibration& calibration, const DesignParamet
 double TransmitterPowerAtLimit(const CalibratedFigures& calibrated, const RadiatedFigure& figure,
                                double limit);
 
-// When a figure of kCalibratedFigures is written.
-enum class CalibratedWhen { Always, WithLimit, WithFieldStrength };
-
-struct CalibratedFigure {
-  std::string_view key;  // within "calibrated" in JSON; after "calibrated_" in CSV
-  std::string_view name;
-  std::string_view unit;
-  int decimals;
-  CalibratedWhen when;
-  double (*value)(const CalibratedFigures& figures);
-};
-
-inline constexpr std::array<CalibratedFigure, 14> kCalibratedFigures{{
-    {"loss_without_coil_ohm", "resistance at the foot, coil taken out", "ohm", 1,
-     CalibratedWhen::Always, [](const CalibratedFigures& c) { return c.loss_without_coil; }},
-    {"ground_loss_ohm", "ground loss", "ohm", 1, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.ground_loss; }},
-    {"total_resistance_ohm", "total resistance", "ohm", 1, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.total_resistance; }},
-    {"antenna_current_A", "antenna input current", "A", 2, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.antenna_current; }},
-    {"power_radiated_W", "power radiated", "W", kRadiatedDecimals, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.power_radiated; }},
-    {"efficiency_percent", "efficiency", "%", 3, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return 100 * c.efficiency; }},
-    {"emrp_W", "EMRP, against a short vertical", "W", kRadiatedDecimals, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.radiated[0]; }},
-    {"erp_W", "ERP, against a half-wave dipole", "W", kRadiatedDecimals, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.radiated[1]; }},
-    {"eirp_W", "EIRP, against an isotropic radiator", "W", kRadiatedDecimals,
-     CalibratedWhen::Always, [](const CalibratedFigures& c) { return c.radiated[2]; }},
-    {"exponent", "exponent of the ground loss's fall", "", 2, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.exponent; }},
-    {"uncertainty_percent", "uncertainty of the total, one sigma", "%", 0, CalibratedWhen::Always,
-     [](const CalibratedFigures& c) { return c.uncertainty_percent; }},
-    {"transmitter_power_at_limit_W", "transmitter power at the limit", "W", 1,
-     CalibratedWhen::WithLimit,
-     [](const CalibratedFigures& c) { return c.transmitter_power_at_limit; }},
-    {"screening_dB", "screening, I^2 R_rad over the EMRP measured", "dB", 1,
-     CalibratedWhen::WithFieldStrength, [](const CalibratedFigures& c) { return c.screening_db; }},
-    {"emrp_measured_W", "EMRP from the field strength measured", "W", kRadiatedDecimals,
-     CalibratedWhen::WithFieldStrength, [](const CalibratedFigures& c) { return c.emrp_measured; }},
-}};
-
-// Whether a figure of kCalibratedFigures is written for `calibration`, with
-// a licence limit or not.
-inline bool IsWritten(const CalibratedFigure& figure, const Calibration& calibration,
-                      bool with_limit) {
-  switch (figure.when) {
-    case CalibratedWhen::Always:
-      return true;
-    case CalibratedWhen::WithLimit:
-      return with_limit;
-    case CalibratedWhen::WithFieldStrength:
-      return !calibration.field.empty();
-  }
-  return false;
-}
-
 // What published field-strength measurements say of I^2 R_rad, for every
 // output that shows radiated power from a current without one.
 inline constexpr std::string_view kUpperBoundNote =

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "model/design_row.hpp"
 #include "model/evaluate_design.hpp"
+#include "model/evaluate_row.hpp"
 #include "rounds_to.hpp"
 #include "worked_designs.hpp"
 
