@@ -99,11 +99,11 @@ bool ReadInvocation(const Command& command, const std::vector<std::string>& argu
         error = std::string(name) + " takes no value";
         return false;
       }
-      invocation.options[std::string(name)] = "";
+      invocation.Give(std::string(name), "");
     } else if (equals != std::string::npos) {
-      invocation.options[std::string(name)] = argument.substr(equals + 1);
+      invocation.Give(std::string(name), argument.substr(equals + 1));
     } else if (at + 1 < arguments.size() && !arguments[at + 1].starts_with("--")) {
-      invocation.options[std::string(name)] = arguments[++at];
+      invocation.Give(std::string(name), arguments[++at]);
     } else {
       error = std::string(name) + " needs a value: " + OptionTakes(*option);
       return false;

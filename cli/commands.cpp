@@ -10,8 +10,11 @@
 #include "cli/row_writer.hpp"
 #include "cli/sweep.hpp"
 #include "model/evaluate_row.hpp"
+#include "store/measurement_text.hpp"
+#include "text/fixed_point.hpp"
 #include "text/number_grammar.hpp"
 #include "text/plain_text.hpp"
+#include "text/shortest_number.hpp"
 
 namespace varlock {
 
@@ -35,6 +38,15 @@ std::vector<OptionChoice> KindChoices() {
     kinds.push_back({std::string(figure.kind), std::string(figure.name)});
   }
   return kinds;
+}
+
+std::vector<OptionChoice> ReadingChoices() {
+  std::vector<OptionChoice> forms;
+  forms.reserve(kReadingForms.size());
+  for (const ReadingForm& form : kReadingForms) {
+    forms.push_back({std::string(form.fields), std::string(form.meaning)});
+  }
+  return forms;
 }
 
 std::vector<OptionChoice> ResultChoices() {
@@ -92,6 +104,14 @@ constexpr CommandOption kCurrent{
         "implies beside the model's, and the loss the model does not account for; with "
         "--limit, the power allowed at the efficiency measured",
     .takes = "the antenna current measured at the foot, in amperes, such as 1.4",
+};
+constexpr CommandOption kMeasured{
+    .name = "--measured",
+    .value = "READING",
+    .summary =
+        "a reading made at the station, which calibrates the model's ground loss; given "
+        "again for more readings. A reading is one of:",
+    .choices = ReadingChoices,
 };
 constexpr CommandOption kY{
     .name = "--y",
@@ -217,14 +237,85 @@ bool ReadCurrent(const Invocation& invocation, std::optional<double>& current, s
   return true;
 }
 
+// Three figures or so, as a message needs them.
+std::string Rounded(double value) {
+  return FormatFixed(value, 0, value < 1 ? 3 : value < 10 ? 2 : value < 100 ? 1 : 0);
+}
+
+std::string Ohms(double ohms) {
+  return Rounded(ohms) + " ohm";
+}
+
+// The readings of --measured after the design file's, and the calibration of
+// the station from them; `warning` says where a field strength was read too
+// far away for its formula.
+bool ReadCalibration(const Invocation& invocation, DesignRequest& request,
+                     std::optional<Calibration>& calibration, std::string& warning,
+                     std::string& error) {
+  for (const std::string& text : invocation.Values(kMeasured.name)) {
+    GivenMeasurement given{{}, std::string(kMeasured.name) + " " + text};
+    std::string why;
+    if (!ReadMeasurement(text, given.measurement, why)) {
+      error = given.source + ": " + why;
+      return false;
+    }
+    request.measurements.push_back(std::move(given));
+  }
+  if (request.measurements.empty()) return true;
+  if (request.measurements.size() > kMostMeasurements) {
+    error = std::to_string(request.measurements.size()) +
+            " readings; a calibration takes at most " + std::to_string(kMostMeasurements);
+    return false;
+  }
+  std::vector<Measurement> readings;
+  for (const GivenMeasurement& given : request.measurements) readings.push_back(given.measurement);
+  const DesignParameters station = HeldDesign(request.station);
+  Calibration made;
+  const CalibrationRefusal refusal = Calibrate(station, readings, made);
+  const GivenMeasurement& culprit = request.measurements[refusal.reading];
+  const std::string at = " at " + ShortestText(culprit.measurement.frequency) + " kHz";
+  switch (refusal.fault) {
+    case CalibrationFault::None:
+      break;
+    case CalibrationFault::BelowAntenna:
+      error = culprit.source + ": " +
+              (culprit.measurement.kind == MeasurementKind::Resistance
+                   ? "R=" + ShortestText(culprit.measurement.resistance) +
+                         " ohm is no more than the " + Ohms(refusal.ohms) + " the antenna alone has"
+                   : "P / I^2 = " + Ohms(refusal.other_ohms) + " is no more than the " +
+                         Ohms(refusal.ohms) + " the antenna and coil have") +
+              at + "; the ground loss would be negative";
+      return false;
+    case CalibrationFault::Disagree:
+      error = culprit.source + ": disagrees with " + request.measurements[refusal.other].source +
+              ": ground losses of " + Ohms(refusal.ohms) + " and " + Ohms(refusal.other_ohms) + at +
+              ", further apart than their errors allow; give the one to trust";
+      return false;
+  }
+  for (std::size_t i = 0, field = 0; i < readings.size(); ++i) {
+    if (readings[i].kind != MeasurementKind::FieldStrength) continue;
+    const FieldReading& reading = made.field[field++];
+    if (reading.distance <= reading.distance_limit) continue;
+    warning += (warning.empty() ? "warning: " : "; ") + request.measurements[i].source +
+               ": beyond " + Rounded(reading.distance_limit) +
+               " km the ground wave over soil type " + std::to_string(station.SoilType) +
+               " loses more than 1 dB at " + ShortestText(readings[i].frequency) +
+               " kHz, so the EMRP from this field strength is too low";
+  }
+  calibration = std::move(made);
+  return true;
+}
+
 int RunCalc(const Invocation& invocation, int /*workers*/, Output& out, std::string& error) {
   const OutputFormat* format = ReadFormat(invocation, kCalcFormat, "calc", error);
   if (format == nullptr) return kRefusedStatus;
   RowRequest wanted;
   DesignRequest request;
+  std::string warning;
   if (!ReadLimit(invocation, wanted.limit, error) ||
       !ReadCurrent(invocation, wanted.measured_current, error) ||
-      !ReadDesignRequest(invocation.arguments, false, request, error)) {
+      !ReadDesignRequest(invocation.arguments, false, request, error) ||
+      !ReadCalibration(invocation, request, wanted.calibration, warning, error)) {
     return kRefusedStatus;
   }
   DesignRow row;
@@ -238,6 +329,7 @@ int RunCalc(const Invocation& invocation, int /*workers*/, Output& out, std::str
     error = out.error();
     return kFailedStatus;
   }
+  error = warning;
   return 0;
 }
 
@@ -250,11 +342,16 @@ int RunSweepCommand(const Invocation& invocation, int workers, Output& out, std:
   }
   std::optional<ChartRequest> chart;
   DesignRequest request;
+  RowRequest wanted;
+  std::string warning;
   if (!ReadChart(invocation, chart, error) ||
-      !ReadDesignRequest(invocation.arguments, true, request, error)) {
+      !ReadDesignRequest(invocation.arguments, true, request, error) ||
+      !ReadCalibration(invocation, request, wanted.calibration, warning, error)) {
     return kRefusedStatus;
   }
-  return RunSweep(request, format, chart, workers, out, error);
+  const int status = RunSweep(request, wanted, format, chart, workers, out, error);
+  if (status == 0) error = warning;
+  return status;
 }
 
 constexpr CommandOption kOutput{
@@ -294,8 +391,8 @@ int RunNecCommand(const Invocation& invocation, int /*workers*/, Output& out, st
   return RunNec(request, out, error);
 }
 
-constexpr std::array kCalcOptions{&kCalcFormat, &kLimit, &kLimitKind, &kCurrent};
-constexpr std::array kSweepOptions{&kSweepFormat, &kPlot, &kY};
+constexpr std::array kCalcOptions{&kCalcFormat, &kLimit, &kLimitKind, &kCurrent, &kMeasured};
+constexpr std::array kSweepOptions{&kSweepFormat, &kPlot, &kY, &kMeasured};
 constexpr std::array kNecOptions{&kOutput, &kGround, &kFrequencySweep, &kNoLoads};
 
 constexpr std::array kCommandRows{

@@ -41,14 +41,29 @@ std::string OptionUsage(const CommandOption& option);
 std::string OptionTakes(const CommandOption& option);
 
 // A command as given: its arguments (FILE and X=VALUE) in order, and its
-// options by name; of an option given again, the last counts.
+// options by name; of an option given again, the last counts, but for an
+// option that may be given again, whose every value counts.
 struct Invocation {
   std::vector<std::string> arguments;
   std::map<std::string, std::string, std::less<>> options;
+  std::vector<std::pair<std::string, std::string>> in_order;  // every option as given
+
+  void Give(std::string name, std::string value) {
+    in_order.emplace_back(name, value);
+    options[std::move(name)] = std::move(value);
+  }
 
   const std::string* Option(std::string_view name) const {
     const auto found = options.find(name);
     return found == options.end() ? nullptr : &found->second;
+  }
+
+  std::vector<std::string> Values(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const auto& [given, value] : in_order) {
+      if (given == name) values.push_back(value);
+    }
+    return values;
   }
 };
 

@@ -81,10 +81,15 @@ bool ReadAssignment(const std::string& argument, bool sweep, TypedValues& values
   return true;
 }
 
-bool ReadFile(const std::string& path, TypedValues& values, std::string& error) {
+bool ReadFile(const std::string& path, TypedValues& values,
+              std::vector<GivenMeasurement>& measurements, std::string& error) {
   LoadedDesign loaded;
   if (!LoadDesignFile(path, LoadPurpose::Reading, loaded, error)) return false;
   values = loaded.values;
+  for (const MeasurementLine& line : loaded.measurements) {
+    measurements.push_back({line.measurement, path + " line " + std::to_string(line.line) +
+                                                  ": measured = " + line.text});
+  }
   return true;
 }
 
@@ -144,18 +149,25 @@ bool ReadDesignRequest(const std::vector<std::string>& arguments, bool sweep,
   }
 
   TypedValues values;
-  if (path && !ReadFile(*path, values, error)) return false;
+  if (path && !ReadFile(*path, values, request.measurements, error)) return false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (assigned[i]) values[i] = assigned[i];
   }
-  for (const SweptValue& value : request.swept) values[value.index] = value.range.from();
+  TypedValues station = values;
+  for (const SweptValue& value : request.swept) {
+    values[value.index] = value.range.from();
+    if (!station[value.index]) station[value.index] = value.range.from();
+  }
   const std::string missing = MissingLetters(values);
   if (!missing.empty()) {
     error = "no value for " + ListedLetters(missing) + "; give " +
             (missing.size() == 1 ? "it" : "them") + " as X=VALUE or in a design FILE";
     return false;
   }
-  for (std::size_t i = 0; i < values.size(); ++i) request.base[i] = *values[i];
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    request.base[i] = *values[i];
+    request.station[i] = *station[i];
+  }
   return true;
 }
 

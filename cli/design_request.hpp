@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/design_row.hpp"
+#include "model/measurement.hpp"
 #include "sweep/sweep_range.hpp"
 
 namespace varlock {
@@ -17,9 +18,20 @@ struct SweptValue {
   SweepRange range;
 };
 
+// A reading made at the station, and where it was given, as a message
+// quotes it: "--measured f=136,R=40" or "FILE line 16: measured = f=136,R=40".
+struct GivenMeasurement {
+  Measurement measurement;
+  std::string source;
+};
+
 struct DesignRequest {
-  TypedDesign base{};               // every value; a swept one holds its FROM
-  std::vector<SweptValue> swept;    // in the order given, at most two
+  TypedDesign base{};  // every value; a swept one holds its FROM
+  // The station as measured: a swept value as the design file gives it, or
+  // at its FROM when the file does not.
+  TypedDesign station{};
+  std::vector<GivenMeasurement> measurements;  // the design file's
+  std::vector<SweptValue> swept;               // in the order given, at most two
   std::size_t design_count = 1;     // the full grid; the first swept value varies slowest
   std::optional<std::string> file;  // the design file, when one is given
 };

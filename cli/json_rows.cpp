@@ -32,8 +32,9 @@ JsonRows::JsonRows(const RowRequest& request) {
   for (const DesignValue& value : kDesignValues) design[std::string(1, value.letter)] = nullptr;
   for (const FigureGroup& group : kFigureGroups) {
     if (!Written(group, request)) continue;
-    Json& holder =
-        group.json.empty() ? object_ : (object_[std::string(group.json)] = Json::object());
+    // Groups may share an object: the first makes it.
+    Json& holder = group.json.empty() ? object_ : object_[std::string(group.json)];
+    if (!holder.is_object()) holder = Json::object();
     if (group.states_limit) {
       holder[std::string(kLimitKindKey.json)] = request.limit->figure->kind;
       SetNumber(holder[std::string(kLimitWattsKey.json)], request.limit->watts);

@@ -128,7 +128,7 @@ std::string PlottableKeys() {
   return keys;
 }
 
-int RunSweep(const DesignRequest& request, const OutputFormat* format,
+int RunSweep(const DesignRequest& request, const RowRequest& wanted, const OutputFormat* format,
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error) {
   std::optional<Plot> plot;
@@ -151,7 +151,7 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
   try {
     if (format) {
       std::string header;
-      format->make({}, Designs::Many)->Header(header);
+      format->make(wanted, Designs::Many)->Header(header);
       if (!out.Write(header)) {
         error = out.error();
         return kFailedStatus;
@@ -159,14 +159,15 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
     }
     const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
       // A writer of each chunk's own: the threads share none.
-      const std::unique_ptr<RowWriter> writer = format ? format->make({}, Designs::Many) : nullptr;
+      const std::unique_ptr<RowWriter> writer =
+          format ? format->make(wanted, Designs::Many) : nullptr;
       TypedDesign typed;
       DesignRow row;
       // Reduced apart, then merged once a chunk: the workers seldom wait on each other.
       PlotPoints::Batch batch;
       for (std::size_t number = begin; number < end; ++number) {
         TypedDesignAt(request, number, typed);
-        EvaluateRow(typed, {}, row);
+        EvaluateRow(typed, wanted, row);
         if (writer) writer->Row(text, row);
         if (points) {
           const std::size_t along = number / second_count;

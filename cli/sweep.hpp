@@ -31,13 +31,13 @@ struct ChartRequest {
   std::vector<const Plottable*> results;  // each once
 };
 
-// Writes every design of `request` to `out` in `format` (null: only the
+// Writes every design of `request`, evaluated for `wanted`, to `out` in `format` (null: only the
 // chart), then the chart (path "-": standard output). The chart is checked,
 // and its destination opened, before any row. Returns the exit status: 0;
 // 2 when the chart cannot be made or its destination cannot be written
 // (nothing was written); 1 when the output or the chart failed on the way,
 // or the chart would be empty; `error` says why.
-int RunSweep(const DesignRequest& request, const OutputFormat* format,
+int RunSweep(const DesignRequest& request, const RowRequest& wanted, const OutputFormat* format,
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/warnings.hpp"
+#include "store/measurement_text.hpp"
 #include "text/fixed_point.hpp"
 #include "text/shortest_number.hpp"
 
@@ -39,12 +40,28 @@ Section DesignSection(const DesignRow& row) {
   return section;
 }
 
+// The readings a calibration was made from, and the exponent it carries
+// them to other frequencies with.
+std::string CalibrationHeading(const Calibration& calibration) {
+  std::string readings;
+  for (std::size_t i = 0; i < calibration.readings.size(); ++i) {
+    if (i > 0) readings += i + 1 == calibration.readings.size() ? " and " : ", ";
+    readings += MeasurementText(calibration.readings[i]);
+  }
+  return " from " + readings + "; ground loss falling as f^-" +
+         FormatFixed(calibration.exponent, 0, 2) +
+         (calibration.exponent_fitted ? " beyond the readings, fitted to them"
+                                      : ", the published stations' mean");
+}
+
 // A group's heading, with what it was evaluated for where that is not in
 // its figures.
-std::string Heading(const FigureGroup& group, const DesignRow& row,
-                    const std::optional<LicenceLimit>& limit) {
+std::string Heading(const FigureGroup& group, const DesignRow& row, const RowRequest& request) {
+  const std::optional<LicenceLimit>& limit = request.limit;
   std::string heading(group.heading);
-  if (&group == &GroupOf("measured")) {
+  if (&group == &GroupOf("calibrated")) {
+    heading += CalibrationHeading(*request.calibration);
+  } else if (&group == &GroupOf("measured")) {
     heading += ", " + ShortestText(row.measured->current) + " A";
   } else if (group.states_limit) {
     std::string kind(limit->figure->kind);
@@ -64,14 +81,27 @@ std::string LimitNote(const DesignRow& row) {
              : "no power reaches the limit: the design radiates nothing";
 }
 
-Section FigureSection(const FigureGroup& group, const DesignRow& row,
-                      const std::optional<LicenceLimit>& limit) {
-  Section section{Heading(group, row, limit), {}};
+// The radiated power of a current without a field strength is an upper
+// bound, and says so.
+std::string UpperBoundNote(const FigureGroup& group, const Figure& figure,
+                           const RowRequest& request) {
+  const bool bound = &group == &GroupOf("measured") ||
+                     (&group == &GroupOf("calibrated") && request.calibration->field.empty());
+  return bound && figure.key == "power_radiated_W" ? std::string(kUpperBoundNote) : "";
+}
+
+void AddFigureLines(Section& section, const FigureGroup& group, const DesignRow& row,
+                    const RowRequest& request) {
   for (const Figure& figure : group.figures) {
     section.lines.push_back({std::string(figure.name),
                              FormatFixed(figure.value(row), 0, figure.decimals),
-                             std::string(figure.unit), ""});
+                             std::string(figure.unit), UpperBoundNote(group, figure, request)});
   }
+}
+
+Section FigureSection(const FigureGroup& group, const DesignRow& row, const RowRequest& request) {
+  Section section{Heading(group, row, request), {}};
+  AddFigureLines(section, group, row, request);
   if (group.states_limit) section.lines.front().note = LimitNote(row);
   return section;
 }
@@ -80,8 +110,16 @@ Section FigureSection(const FigureGroup& group, const DesignRow& row,
 
 std::string TextReport(const DesignRow& row, const RowRequest& request) {
   std::vector<Section> sections{DesignSection(row)};
+  const FigureGroup* previous = nullptr;
   for (const FigureGroup& group : kFigureGroups) {
-    if (Written(group, request)) sections.push_back(FigureSection(group, row, request.limit));
+    if (!Written(group, request)) continue;
+    // A group that shares its object with the one before continues its section.
+    if (previous && !group.json.empty() && group.json == previous->json) {
+      AddFigureLines(sections.back(), group, row, request);
+    } else {
+      sections.push_back(FigureSection(group, row, request));
+    }
+    previous = &group;
   }
 
   std::size_t name_width = 0;

@@ -1,12 +1,13 @@
 // One design as the command line writes it: the values as typed, the design
 // as held and its results, the warnings, and what the request adds: the
-// figures of a measured current and the transmitter power that reaches a
-// licence limit. The figures written of a row are in model/figures.hpp.
+// figures of a measured current or of a calibration, and the transmitter
+// power that reaches a licence limit. The figures written of a row are in model/figures.hpp.
 #pragma once
 
 #include <array>
 #include <optional>
 
+#include "model/calibration.hpp"
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 #include "model/design_values.hpp"
@@ -28,10 +29,12 @@ struct LicenceLimit {
 DesignParameters HeldDesign(const TypedDesign& typed);
 
 // What a row is evaluated for besides the design: the transmitter power at a
-// licence limit, and the figures of an antenna current measured at the foot.
+// licence limit, the figures of an antenna current measured at the foot, and
+// the figures of a calibration from readings at the station.
 struct RowRequest {
   std::optional<LicenceLimit> limit;
   std::optional<double> measured_current;  // amperes
+  std::optional<Calibration> calibration;
 };
 
 // Room for the figures that go with the root of the transmitter power, as
@@ -54,6 +57,7 @@ struct DesignRow {
   bool results_invalid = false;
   std::optional<LimitFigures> limit;
   std::optional<MeasuredCurrent> measured;
+  std::optional<CalibratedFigures> calibrated;
 };
 
 // A row of a design already evaluated, for the figures of its results alone.

@@ -19,6 +19,14 @@ void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow&
   if (request.measured_current) {
     row.measured = AtMeasuredCurrent(row.design, row.results, *request.measured_current);
   }
+  row.calibrated.reset();
+  if (request.calibration) {
+    row.calibrated = Calibrated(*request.calibration, row.design, row.results);
+    if (request.limit) {
+      row.calibrated->transmitter_power_at_limit =
+          TransmitterPowerAtLimit(*row.calibrated, *request.limit->figure, request.limit->watts);
+    }
+  }
   if (!request.limit) return;
   const LicenceLimit& limit = *request.limit;
   DesignRow at_limit;

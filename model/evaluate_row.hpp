@@ -7,7 +7,8 @@ namespace varlock {
 
 // The design as the entry rules store `typed`, evaluated. With a measured
 // current, the limit is reached at the measured efficiency, and the figures
-// there are the measured current's, scaled.
+// there are the measured current's, scaled. With a calibration, its figures
+// hold their own transmitter power at the limit.
 void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow& row);
 
 }  // namespace varlock

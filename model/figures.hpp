@@ -141,6 +141,58 @@ inline constexpr auto kMeasuredFigureRows = figure_tables::Joined(
     }},
     figure_tables::MeasuredRadiatedRows(std::make_index_sequence<kRadiatedFigures.size()>()));
 
+namespace figure_tables {
+
+template <std::size_t... I>
+constexpr std::array<Figure, sizeof...(I)> CalibratedRadiatedRows(std::index_sequence<I...>) {
+  return {{Figure{kRadiatedFigures[I].key, kRadiatedFigures[I].name, "W", kRadiatedDecimals,
+                  PowerScaling::Linear,
+                  [](const DesignRow& r) { return r.calibrated->radiated[I]; }}...}};
+}
+
+}  // namespace figure_tables
+
+// The design's figures as readings at the station calibrate them, beside the
+// model's: the ground loss measured, carried to the design's frequency.
+inline constexpr auto kCalibratedFigureRows = figure_tables::Joined(
+    figure_tables::Joined(
+        std::array<Figure, 6>{{
+            {"loss_without_coil_ohm", "resistance at the foot, coil taken out", "ohm", 1,
+             PowerScaling::None,
+             [](const DesignRow& r) { return r.calibrated->loss_without_coil; }},
+            {"ground_loss_ohm", "ground loss", "ohm", 1, PowerScaling::None,
+             [](const DesignRow& r) { return r.calibrated->ground_loss; }},
+            {"total_resistance_ohm", "total resistance", "ohm", 1, PowerScaling::None,
+             [](const DesignRow& r) { return r.calibrated->total_resistance; }},
+            {"antenna_current_A", "antenna input current", "A", 2, PowerScaling::SquareRoot,
+             [](const DesignRow& r) { return r.calibrated->antenna_current; }},
+            {"power_radiated_W", "power radiated", "W", kRadiatedDecimals, PowerScaling::Linear,
+             [](const DesignRow& r) { return r.calibrated->power_radiated; }},
+            {"efficiency_percent", "efficiency", "%", 3, PowerScaling::None,
+             [](const DesignRow& r) { return 100 * r.calibrated->efficiency; }},
+        }},
+        figure_tables::CalibratedRadiatedRows(std::make_index_sequence<kRadiatedFigures.size()>())),
+    std::array<Figure, 2>{{
+        {"exponent", "exponent of the ground loss's fall", "", 2, PowerScaling::None,
+         [](const DesignRow& r) { return r.calibrated->exponent; }},
+        {"uncertainty_percent", "uncertainty of the total, one sigma", "%", 0, PowerScaling::None,
+         [](const DesignRow& r) { return r.calibrated->uncertainty_percent; }},
+    }});
+
+// With a field strength among the readings.
+inline constexpr std::array<Figure, 2> kCalibratedFieldRows{{
+    {"screening_dB", "screening, I^2 R_rad over the EMRP measured", "dB", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.calibrated->screening_db; }},
+    {"emrp_measured_W", "EMRP from the field strength measured", "W", kRadiatedDecimals,
+     PowerScaling::None, [](const DesignRow& r) { return r.calibrated->emrp_measured; }},
+}};
+
+// With a licence limit: it does not change with the design's power.
+inline constexpr std::array<Figure, 1> kCalibratedLimitRows{{
+    {"transmitter_power_at_limit_W", "transmitter power at the limit", "W", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.calibrated->transmitter_power_at_limit; }},
+}};
+
 // Figures as the outputs group them. A group written for every design has no
 // `requested`; the others are written when the request asks for them.
 struct FigureGroup {
@@ -206,8 +258,9 @@ inline constexpr auto kLimitFigureRows =
     figure_tables::LimitFigureRows(std::make_index_sequence<kScaledAtLimit.size()>());
 
 // Every group, in output order: those written for every design, then those
-// written when the request asks for them.
-inline constexpr std::array<FigureGroup, 4> kFigureGroups{{
+// written when the request asks for them. Groups that share a JSON object
+// follow one another, and the text report writes them as one section.
+inline constexpr std::array<FigureGroup, 7> kFigureGroups{{
     kDesignFigureGroups[0],
     kDesignFigureGroups[1],
     {"limit", "limit_", "At the limit", [](const RowRequest& q) { return q.limit.has_value(); },
@@ -215,6 +268,13 @@ inline constexpr std::array<FigureGroup, 4> kFigureGroups{{
     {"measured", "measured_", "From the antenna current measured",
      [](const RowRequest& q) { return q.measured_current.has_value(); }, false,
      kMeasuredFigureRows},
+    {"calibrated", "calibrated_", "Calibrated",
+     [](const RowRequest& q) { return q.calibration.has_value(); }, false, kCalibratedFigureRows},
+    {"calibrated", "calibrated_", "",
+     [](const RowRequest& q) { return q.calibration && !q.calibration->field.empty(); }, false,
+     kCalibratedFieldRows},
+    {"calibrated", "calibrated_", "", [](const RowRequest& q) { return q.calibration && q.limit; },
+     false, kCalibratedLimitRows},
 }};
 
 namespace figure_tables {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "store/measurement_text.hpp"
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 
@@ -12,6 +13,7 @@ namespace {
 // Windows editors begin a UTF-8 file with one; it is kept as it was.
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kVersionKey = "version";
+constexpr std::string_view kMeasuredKey = "measured";
 
 bool IsBlank(char ch) {
   return ch == ' ' || ch == '\t';
@@ -33,14 +35,30 @@ struct ValueLine {
   std::size_t value_end = 0;
 };
 
-// "version" in any case, followed by a blank or "=".
-bool IsVersionKey(std::string_view rest) {
-  if (rest.size() <= kVersionKey.size()) return false;
-  for (std::size_t i = 0; i < kVersionKey.size(); ++i) {
-    if ((rest[i] | 0x20) != kVersionKey[i]) return false;
+// `key` in any case, followed by a blank or "=".
+bool IsKey(std::string_view rest, std::string_view key) {
+  if (rest.size() <= key.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if ((rest[i] | 0x20) != key[i]) return false;
   }
-  const char after = rest[kVersionKey.size()];
+  const char after = rest[key.size()];
   return IsBlank(after) || after == '=';
+}
+
+bool IsVersionKey(std::string_view rest) {
+  return IsKey(rest, kVersionKey);
+}
+
+// The reading of a "measured = READING # comment" line, or nothing when the
+// line is no such line; `text` is then empty.
+std::optional<std::string_view> MeasuredReading(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  if (!IsKey(line.substr(i), kMeasuredKey)) return std::nullopt;
+  std::string_view rest = Trimmed(line.substr(i + kMeasuredKey.size()));
+  if (rest.empty() || rest.front() != '=') return std::nullopt;
+  rest.remove_prefix(1);
+  return Trimmed(rest.substr(0, rest.find('#')));
 }
 
 // Takes a line apart; returns false when it is neither blank, a comment nor
@@ -139,6 +157,22 @@ DesignFileReading ReadDesignText(std::string_view text) {
   std::size_t version_on = 0;
   ForEachLine(WithoutByteOrderMark(text), [&](std::size_t number, std::string_view line, bool) {
     if (!reading.error.empty()) return;
+    if (const std::optional<std::string_view> measured = MeasuredReading(line)) {
+      if (reading.measurements.size() == kMostMeasurements) {
+        reading.error = LineError(number, "more than " + std::to_string(kMostMeasurements) +
+                                              " measured readings; a design keeps at most " +
+                                              std::to_string(kMostMeasurements));
+        return;
+      }
+      MeasurementLine kept{{}, number, std::string(*measured)};
+      std::string why;
+      if (!ReadMeasurement(*measured, kept.measurement, why)) {
+        reading.error = LineError(number, "measured = " + std::string(*measured) + ": " + why);
+        return;
+      }
+      reading.measurements.push_back(std::move(kept));
+      return;
+    }
     ValueLine parsed;
     if (!ParseLine(line, parsed)) {
       reading.error = LineError(number, "expected LETTER = VALUE, a # comment or a blank line");

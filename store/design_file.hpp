@@ -10,18 +10,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/design_parameters.hpp"
 #include "model/design_row.hpp"
 #include "model/design_values.hpp"
+#include "model/measurement.hpp"
 
 namespace varlock {
 
 // Typed values by their place in kDesignValues; empty where none was given.
 using TypedValues = std::array<std::optional<double>, kDesignValueCount>;
 
+// A "measured = ..." line: a reading made at the station, its line and its
+// text after "=". Such lines are kept as they are, as comments are.
+struct MeasurementLine {
+  Measurement measurement;
+  std::size_t line = 0;
+  std::string text;
+};
+
 struct DesignFileReading {
   TypedValues values;
+  std::vector<MeasurementLine> measurements;  // in the order of the file
   std::string error;  // empty when the text was read; else the line and what is wrong
 };
 
@@ -41,7 +52,9 @@ std::string ListedLetters(std::string_view letters);
 
 // Reads the values of a design file. A letter may be given in either case,
 // once; each value follows the number grammar of the entry prompts, and S
-// is one of the soil types 1 to 5. A version other than 1 is refused.
+// is one of the soil types 1 to 5. A version other than 1 is refused. Any
+// number of "measured = READING" lines, up to kMostMeasurements, each read by
+// ReadMeasurement.
 DesignFileReading ReadDesignText(std::string_view text);
 
 // The letters of the values not given, in kDesignLetters order.

@@ -34,6 +34,7 @@ bool LoadDesignFile(const std::string& path, LoadPurpose purpose, LoadedDesign& 
     return false;
   }
   loaded.values = reading.values;
+  loaded.measurements = reading.measurements;
   return true;
 }
 

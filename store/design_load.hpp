@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "store/design_file.hpp"
 #include "store/text_file.hpp"
@@ -27,7 +28,8 @@ struct LoadedDesign {
   bool exists = false;  // false for a missing file opened for saving
   std::string text;
   TypedValues values;
-  FileStamp stamp;  // of a regular file
+  std::vector<MeasurementLine> measurements;  // kept in the text; calc and sweep read them
+  FileStamp stamp;                            // of a regular file
 };
 
 // Loads the design file at `path` for `purpose`; on failure `error` is one

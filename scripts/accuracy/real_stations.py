@@ -44,9 +44,15 @@ class Station:
     notes: dict = field(default_factory=dict)
 
 
-def loss_fit(scale, exponent):
+class loss_fit:
     """A measured loss resistance fitted as scale / f^exponent, f in kHz."""
-    return lambda khz: scale / khz ** exponent
+
+    def __init__(self, scale, exponent):
+        self.scale = scale
+        self.exponent = exponent
+
+    def __call__(self, khz):
+        return self.scale / khz ** self.exponent
 
 
 # Measured figures as the sources give them.
@@ -92,6 +98,9 @@ STATIONS = [
             "(830 ohm DC)", "A `2010-03/msg00039`",
             dict(H=15, V=16, T=22, C=300, W=120, P=35), "T, V; S", frequency_khz=8.97,
             notes=dict(coil_uh=1.4e6, current=0.135, total=35 / 0.135 ** 2)),
+    Station(12, "the 130/35 ohm station, its dimensions not given", "A `2010-02/msg00172`",
+            dict(), "every value: the worked design's", frequency_khz=137,
+            notes=dict(losses={137: 130, 500: 35})),
 ]
 
 

@@ -294,10 +294,12 @@ TEST(Calc, RaisedValuesAreEvaluatedAtTheirLimitsAndMarked) {
 TEST(Calc, AMeasuredCurrentGivesWhatTheStationRadiates) {
   const Outcome text = Varlock(Calc(kWorked, {"--current", "1.2"}));
   ASSERT_EQ(text.status, 0) << text.error;
-  for (const char* line : {"antenna current, as measured +1.20 A\n", "power radiated +0.033 W\n",
-                           "total resistance that the current implies +69.4 ohm\n",
-                           "total resistance of the model +51.6 ohm\n",
-                           "loss that the model does not account for +17.9 ohm\n"}) {
+  for (const char* line :
+       {"antenna current, as measured +1.20 A\n",
+        "power radiated +0.033 W +an upper bound: published stations radiate 3 to 6 dB less ",
+        "total resistance that the current implies +69.4 ohm\n",
+        "total resistance of the model +51.6 ohm\n",
+        "loss that the model does not account for +17.9 ohm\n"}) {
     EXPECT_THAT(text.out, ::testing::ContainsRegex(line));
   }
 
@@ -597,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "foot, in amperes, such as 1.4"},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:2:1", "--current", "1"},
                  "varlock sweep: --current is an option of varlock calc; the options of sweep "
-                 "are --format, --plot, --y and --help"},
+                 "are --format, --plot, --y, --measured and --help"},
         BadInput{{"nec", "{dir}/worked.txt", "--no-loads=yes"},
                  "varlock nec: --no-loads takes no value"},
         BadInput{{"evaluate", "{dir}/worked.txt"},
@@ -605,13 +607,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "varlock FILE opens one design file"},
         BadInput{{"calc", "{dir}/worked.txt", "--colour"},
                  "varlock calc: unknown option --colour; the options of calc are --format, "
-                 "--limit, --limit-kind, --current and --help"},
+                 "--limit, --limit-kind, --current, --measured and --help"},
         BadInput{{"calc", "{dir}/worked.txt", "--plot", "{dir}/chart.svg"},
                  "varlock calc: --plot is an option of varlock sweep; the options of calc are "
-                 "--format, --limit, --limit-kind, --current and --help"},
+                 "--format, --limit, --limit-kind, --current, --measured and --help"},
         BadInput{{"sweep", "{dir}/worked.txt", "N=1:5:1", "--limit=1"},
                  "varlock sweep: --limit is an option of varlock calc; the options of sweep are "
-                 "--format, --plot, --y and --help"},
+                 "--format, --plot, --y, --measured and --help"},
         BadInput{{"calc", "{dir}/worked.txt", "--format", "xml"},
                  "varlock calc: --format xml: the formats of calc are text, csv and json"},
         BadInput{{"calc", "{dir}/worked.txt", "--format"},

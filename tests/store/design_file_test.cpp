@@ -192,11 +192,38 @@ INSTANTIATE_TEST_SUITE_P(
                     "# only a comment, no line end\n"
                     "T = 31\nH = 10\nV = 10.4\nJ = 2\nU = 25\nN = 30\nL = 30\nD = 2\nB = 50\n"
                     "S = 3\nC = 300\nW = 200\nF = 137\nP = 100\n"},
+        RewriteCase{"MeasuredLinesStayAsComments",
+                    WorkedWith("T = 31 ", "  Measured=f=136,  I = 1.4 ,P=100 # dry\nT = 31 ") +
+                        "measured = f=475, R=15",
+                    {{'T', 32}},
+                    WorkedWith("T = 31 ", "  Measured=f=136,  I = 1.4 ,P=100 # dry\nT = 32 ") +
+                        "measured = f=475, R=15"},
         RewriteCase{"TheByteOrderMarkAndVersionStay",
                     "\xEF\xBB\xBFversion = 1\n" + std::string(kWorkedFile),
                     {{'S', 5}},
                     "\xEF\xBB\xBFversion = 1\n" + WorkedWith("S = 3", "S = 5")}),
     [](const testing::TestParamInfo<RewriteCase>& param) { return param.param.name; });
+
+TEST(DesignFileTest, MeasuredLinesAreReadInOrderWithTheirLines) {
+  const DesignFileReading reading =
+      ReadDesignText("measured = f=136, I=1.4, P=100  # foot ammeter\n" + std::string(kWorkedFile) +
+                     "MEASURED\t= f=475,E=250,d=10,I=1\n");
+  ASSERT_EQ(reading.error, "");
+  ASSERT_EQ(reading.measurements.size(), 2u);
+  const MeasurementLine& current = reading.measurements[0];
+  EXPECT_EQ(current.line, 1u);
+  EXPECT_EQ(current.text, "f=136, I=1.4, P=100");
+  EXPECT_EQ(current.measurement.kind, MeasurementKind::Current);
+  EXPECT_EQ(current.measurement.current, 1.4);
+  EXPECT_EQ(current.measurement.power, 100);
+  const MeasurementLine& field = reading.measurements[1];
+  EXPECT_EQ(field.line, 18u);
+  EXPECT_EQ(field.measurement.kind, MeasurementKind::FieldStrength);
+  EXPECT_EQ(field.measurement.distance, 10);
+  EXPECT_EQ(ReadDesignText("measured = f=136\n").error,
+            "line 1: measured = f=136: no I=, R= or E=: a reading is f=KHZ,I=AMPS[,P=WATTS], "
+            "f=KHZ,R=OHMS or f=KHZ,E=MICROVOLTS_PER_METRE,d=KM,I=AMPS[,P=WATTS]");
+}
 
 TEST(DesignFileTest, MissingLettersAreNamedInOrder) {
   EXPECT_EQ(MissingLetters(ReadDesignText("P = 1\nT = 2\n").values), "HVJUNLDBSCWF");

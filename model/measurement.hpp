@@ -1,0 +1,59 @@
+// What a station owner measures at the antenna, and what each reading is
+// worth. A reading of the loss (a current from a known power, or a bridge at
+// the foot with the coil taken out) calibrates the model's ground loss; a
+// field strength at a known distance says how much of I^2 R_rad the station
+// really radiates.
+#pragma once
+
+#include <cstddef>
+
+#include "model/design_parameters.hpp"
+
+namespace varlock {
+
+enum class MeasurementKind {
+  Current,        // the antenna current at the foot, from a transmitter power
+  Resistance,     // the resistance at the foot with the coil taken out
+  FieldStrength,  // a field strength at a distance, with the antenna current then
+};
+
+struct Measurement {
+  MeasurementKind kind = MeasurementKind::Current;
+  double frequency = 0;       // kilohertz
+  double current = 0;         // amperes RMS at the foot: Current, FieldStrength
+  double power = 0;           // watts from the transmitter; 0: the design's P
+  double resistance = 0;      // ohms at the foot, coil taken out: Resistance
+  double field_strength = 0;  // microvolts per metre: FieldStrength
+  double distance = 0;        // kilometres: FieldStrength
+};
+
+// More readings than this are more than any station publishes.
+inline constexpr std::size_t kMostMeasurements = 16;
+
+// One standard deviation of each reading, as assumed: a bridge or analyser
+// reads a resistance of tens of ohms to about 5 %; an RF ammeter at the foot
+// reads to about 3 %, and the transmitter's power is known to about 5 %.
+inline constexpr double kResistanceReadingError = 0.05;
+inline constexpr double kCurrentReadingError = 0.03;
+inline constexpr double kPowerReadingError = 0.05;
+
+// The relative error of the total resistance P / I^2 that a current gives.
+double CurrentResistanceError();
+
+// Whether a measured amount can be: a positive finite number.
+inline bool IsPositiveReading(double value) {
+  return value > 0 && value < 1e300;
+}
+
+// The radiated power, in watts EMRP, of a short vertical over good ground
+// that gives `microvolts_per_metre` at `kilometres`: E[mV/m] = 300 sqrt(P[kW])
+// / d[km].
+double EmrpFromFieldStrength(double microvolts_per_metre, double kilometres);
+
+// The distance in kilometres beyond which ground-wave attenuation over the
+// design's soil takes more than 1 dB off the field at `kilohertz`, so that
+// the formula above gives too little power: Norton's flat-earth attenuation
+// of the surface wave, in Terman's approximation.
+double FieldStrengthDistanceLimit(const DesignParameters& design, double kilohertz);
+
+}  // namespace varlock

@@ -1,0 +1,306 @@
+// Readings at the station through calc and sweep: the calibrated figures in
+// every output, and every reading that cannot be used refused.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.hpp"
+#include "support/scratch_folder.hpp"
+
+namespace varlock {
+namespace {
+
+using testing::ScratchFolder;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string error;
+};
+
+Outcome Varlock(const std::vector<std::string>& arguments) {
+  StringOutput out;
+  std::string error;
+  const int status = RunCommandLine(arguments, 2, out, error);
+  return {status, out.text(), error};
+}
+
+const std::vector<std::string> kWorked{"T=31",  "H=10",  "V=10.4", "J=2",  "U=25",
+                                       "N=30",  "L=30",  "D=2",    "B=50", "S=3",
+                                       "C=300", "W=200", "F=137",  "P=100"};
+
+// The worked design, its values X=VALUE in `more` in their place.
+std::vector<std::string> Command(const std::string& command, std::vector<std::string> more) {
+  std::vector<std::string> arguments{command};
+  for (const std::string& value : kWorked) {
+    const auto given = std::find_if(more.begin(), more.end(), [&](const std::string& other) {
+      return other.size() > 1 && other[0] == value[0] && other[1] == '=';
+    });
+    if (given == more.end()) {
+      arguments.push_back(value);
+    } else {
+      arguments.push_back(*given);
+      more.erase(given);
+    }
+  }
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+nlohmann::json Calibrated(const std::vector<std::string>& more) {
+  std::vector<std::string> arguments = Command("calc", more);
+  arguments.insert(arguments.end(), {"--format", "json"});
+  const Outcome run = Varlock(arguments);
+  EXPECT_EQ(run.status, 0) << run.error;
+  return nlohmann::json::parse(run.out).at("calibrated");
+}
+
+// The figures of the model's tests, worked by hand there, as the outputs
+// write them: 1.2 A from 100 W at 137 kHz is 69.44 ohm in all, 33.43 mW
+// radiated, and 1 W EIRP from 997.1 W; 100 uV/m at 10 km with the same
+// current is 11.11 mW EMRP, 4.78 dB below I^2 R_rad, and 1 W EIRP then
+// takes 100 / (3 x 0.01111) = 3000 W.
+TEST(CalibrationThroughCalc, GivesTheFiguresWorkedByHandWithALimit) {
+  const nlohmann::json current =
+      Calibrated({"--measured", "f=137,I=1.2", "--limit", "1", "--limit-kind", "eirp"});
+  EXPECT_NEAR(current.at("total_resistance_ohm").get<double>(), 69.444, 0.001);
+  EXPECT_NEAR(current.at("power_radiated_W").get<double>(), 0.03343, 0.00001);
+  EXPECT_NEAR(current.at("eirp_W").get<double>(), 0.1003, 0.0001);
+  EXPECT_NEAR(current.at("transmitter_power_at_limit_W").get<double>(), 997.1, 0.1);
+  EXPECT_NEAR(current.at("uncertainty_percent").get<double>(), 7.81, 0.01);
+  EXPECT_EQ(current.at("exponent").get<double>(), 0.78);
+  EXPECT_FALSE(current.contains("screening_dB"));
+
+  const nlohmann::json field =
+      Calibrated({"--measured", "f=137,E=100,d=10,I=1.2", "--limit", "1", "--limit-kind", "eirp"});
+  EXPECT_NEAR(field.at("emrp_measured_W").get<double>(), 0.011111, 0.000001);
+  EXPECT_NEAR(field.at("screening_dB").get<double>(), 4.784, 0.001);
+  EXPECT_NEAR(field.at("power_radiated_W").get<double>(), 0.011111, 0.000001);
+  EXPECT_NEAR(field.at("transmitter_power_at_limit_W").get<double>(), 3000, 0.1);
+}
+
+TEST(CalibrationThroughCalc, TextNamesTheReadingsAndTheExponentAndBoundsTheRadiatedPower) {
+  const Outcome one = Varlock(Command("calc", {"--measured", "f=137,I=1.2"}));
+  ASSERT_EQ(one.status, 0) << one.error;
+  EXPECT_THAT(one.out, ::testing::HasSubstr("Calibrated from f=137,I=1.2; ground loss falling as "
+                                            "f^-0.78, the published stations' mean\n"));
+  EXPECT_THAT(one.out, ::testing::ContainsRegex(
+                           "\n  power radiated +0.033 W +an upper bound: published stations "
+                           "radiate 3 to 6 dB less than I\\^2 R_rad\n"));
+  const Outcome two =
+      Varlock(Command("calc", {"--measured", "f=137,R=50", "--measured=f=411,R=20"}));
+  ASSERT_EQ(two.status, 0) << two.error;
+  EXPECT_THAT(two.out, ::testing::ContainsRegex("Calibrated from f=137,R=50 and f=411,R=20; "
+                                                "ground loss falling as f\\^-0\\.[0-9]+ beyond "
+                                                "the readings, fitted to them\n"));
+  const Outcome field = Varlock(Command("calc", {"--measured", "f=137,E=100,d=10,I=1.2"}));
+  ASSERT_EQ(field.status, 0) << field.error;
+  EXPECT_THAT(field.out, ::testing::ContainsRegex("\n  power radiated +0.011 W\n"));
+}
+
+TEST(CalibrationThroughCalc, TwoReadingsAreReproducedAndTheReadingsOfADesignFileCount) {
+  ScratchFolder folder;
+  std::string design = "# measured at the station\r\n";
+  for (const std::string& entry : kWorked) design += entry + "\r\n";
+  design += "measured = f=137, R=50   # bridge, dry\r\nMEASURED=f=411,R=20\r\n";
+  const std::string path = folder.Write("station.toml", design);
+  for (const char* khz : {"137", "411"}) {
+    const Outcome run = Varlock({"calc", path, std::string("F=") + khz, "--format", "json"});
+    ASSERT_EQ(run.status, 0) << run.error;
+    const double loss =
+        nlohmann::json::parse(run.out).at("calibrated").at("loss_without_coil_ohm").get<double>();
+    EXPECT_NEAR(loss, std::string(khz) == "137" ? 50 : 20, 1e-9);
+  }
+  // The file's readings and the command line's together.
+  const Outcome more = Varlock({"calc", path, "--measured", "f=137,R=90"});
+  EXPECT_EQ(more.status, 2);
+  EXPECT_EQ(more.error, "varlock calc: --measured f=137,R=90: disagrees with " + path +
+                            " line 16: measured = f=137, R=50: ground losses of 89.9 ohm and "
+                            "49.9 ohm at 137 kHz, further apart than their errors allow; give "
+                            "the one to trust");
+}
+
+// A sweep over F with one reading gives the measured loss in its row at the
+// reading's frequency, and a sweep over N keeps the station as the file has
+// it: the reading was made with its 30 radials, not the sweep's first.
+TEST(CalibrationThroughSweep, EveryRowIsCalibratedFromTheSameReadings) {
+  const Outcome run =
+      Varlock(Command("sweep", {"F=100:200:1", "--measured", "f=136,R=40", "--format", "json"}));
+  ASSERT_EQ(run.status, 0) << run.error;
+  std::stringstream lines(run.out);
+  std::size_t rows = 0;
+  double previous = INFINITY;
+  for (std::string line; std::getline(lines, line); ++rows) {
+    const nlohmann::json row = nlohmann::json::parse(line);
+    const double loss = row.at("calibrated").at("loss_without_coil_ohm").get<double>();
+    if (row.at("design").at("F").get<double>() == 136) {
+      EXPECT_NEAR(loss, 40, 40 * 1e-9);
+    }
+    EXPECT_LT(loss, previous);
+    previous = loss;
+  }
+  EXPECT_EQ(rows, 101u);
+
+  ScratchFolder folder;
+  std::string design;
+  for (const std::string& entry : kWorked) design += entry + "\n";
+  const std::string path = folder.Write("station.toml", design + "measured = f=137,R=50\n");
+  const Outcome radials = Varlock({"sweep", path, "N=10:60:10"});
+  ASSERT_EQ(radials.status, 0) << radials.error;
+  std::stringstream csv(radials.out);
+  std::string header;
+  std::getline(csv, header);
+  std::vector<std::string> names;
+  std::stringstream fields(header);
+  for (std::string name; std::getline(fields, name, ',');) names.push_back(name);
+  const auto column = std::find(names.begin(), names.end(), "calibrated_loss_without_coil_ohm");
+  ASSERT_NE(column, names.end());
+  std::vector<double> losses;
+  for (std::string line; std::getline(csv, line);) {
+    std::stringstream values(line);
+    std::string value;
+    for (auto at = names.begin(); at <= column; ++at) std::getline(values, value, ',');
+    losses.push_back(std::stod(value));
+  }
+  ASSERT_EQ(losses.size(), 6u);
+  EXPECT_NEAR(losses[2], 50, 1e-6);  // N = 30, as measured
+  EXPECT_GT(losses[0], losses[2]);
+  EXPECT_LT(losses[5], losses[2]);
+}
+
+TEST(CalibrationThroughCalc, AFieldStrengthTooFarAwayWarns) {
+  const Outcome run = Varlock(Command("calc", {"S=5", "--measured", "f=475,E=20,d=50,I=1"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.error, ::testing::MatchesRegex(
+                             "varlock calc: warning: --measured f=475,E=20,d=50,I=1: beyond "
+                             "[0-9.]+ km the ground wave over soil type 5 loses more than 1 dB at "
+                             "475 kHz, so the EMRP from this field strength is too low"));
+  EXPECT_EQ(Varlock(Command("calc", {"--measured", "f=137,E=100,d=10,I=1.2"})).error, "");
+}
+
+struct BadReading {
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+void PrintTo(const BadReading& c, std::ostream* os) {
+  for (const std::string& argument : c.arguments) *os << argument << ' ';
+}
+
+class BadReadingIsRefused : public ::testing::TestWithParam<BadReading> {};
+
+std::string InFolder(std::string text, const std::string& folder) {
+  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
+  return text;
+}
+
+TEST_P(BadReadingIsRefused, WithOneLineNamingTheFieldAndNothingWritten) {
+  ScratchFolder folder;
+  std::string design;
+  for (const std::string& entry : kWorked) design += entry + "\n";
+  folder.Write("worked.txt", design);
+  folder.Write("bad.txt", design + "measured = f=136, I=-1\n");
+  std::string many = design;
+  for (int i = 0; i < 17; ++i) many += "measured = f=" + std::to_string(100 + 10 * i) + ",R=60\n";
+  folder.Write("many.txt", many);
+  const std::set<std::string> before = folder.Names();
+  std::vector<std::string> arguments;
+  for (const std::string& argument : GetParam().arguments) {
+    arguments.push_back(InFolder(argument, folder.path()));
+  }
+  const Outcome run = Varlock(arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.error, InFolder(GetParam().message, folder.path()));
+  EXPECT_EQ(run.error.find('\n'), std::string::npos);
+  EXPECT_EQ(folder.Names(), before);
+}
+
+const std::string kForms =
+    "a reading is f=KHZ,I=AMPS[,P=WATTS], f=KHZ,R=OHMS or "
+    "f=KHZ,E=MICROVOLTS_PER_METRE,d=KM,I=AMPS[,P=WATTS]";
+
+std::vector<std::string> Calc(const std::string& reading) {
+  return {"calc", "{dir}/worked.txt", "--measured", reading};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFault, BadReadingIsRefused,
+    ::testing::Values(
+        BadReading{Calc("I=1.4"),
+                   "varlock calc: --measured I=1.4: no f=KHZ, the frequency of "
+                   "the reading; " +
+                       kForms},
+        BadReading{Calc("f=136,I=1.4,Q=3"),
+                   "varlock calc: --measured f=136,I=1.4,Q=3: \"Q\" is not a field of a "
+                   "reading; " +
+                       kForms},
+        BadReading{Calc("f=0,I=1"),
+                   "varlock calc: --measured f=0,I=1: f=0: the frequency, a "
+                   "number of kilohertz above 0, such as 136"},
+        BadReading{Calc("f=-136,R=40"),
+                   "varlock calc: --measured f=-136,R=40: f=-136: the "
+                   "frequency, a number of kilohertz above 0, such as 136"},
+        BadReading{Calc("f=136,I=0"),
+                   "varlock calc: --measured f=136,I=0: I=0: the antenna "
+                   "current at the foot, a number of amperes above 0, such "
+                   "as 1.4"},
+        BadReading{Calc("f=136,I=inf"),
+                   "varlock calc: --measured f=136,I=inf: I=inf: the "
+                   "antenna current at the foot, a number of amperes above "
+                   "0, such as 1.4"},
+        BadReading{Calc("f=136,R=nan"),
+                   "varlock calc: --measured f=136,R=nan: R=nan: the "
+                   "resistance at the foot with the coil taken out, a "
+                   "number of ohms above 0, such as 40"},
+        BadReading{Calc("f=136,R=1e999"),
+                   "varlock calc: --measured f=136,R=1e999: R=1e999: the "
+                   "resistance at the foot with the coil taken out, a "
+                   "number of ohms above 0, such as 40"},
+        BadReading{Calc("f=137,R=0.1"),
+                   "varlock calc: --measured f=137,R=0.1: R=0.1 ohm is no "
+                   "more than the 0.133 ohm the antenna alone has at 137 "
+                   "kHz; the ground loss would be negative"},
+        BadReading{Calc("f=137,I=10"),
+                   "varlock calc: --measured f=137,I=10: P / I^2 = 1.00 ohm "
+                   "is no more than the 8.06 ohm the antenna and coil have "
+                   "at 137 kHz; the ground loss would be negative"},
+        BadReading{Calc("f=136,E=100,I=1"),
+                   "varlock calc: --measured f=136,E=100,I=1: a field "
+                   "strength needs d=: the distance of the field "
+                   "strength, a number of kilometres above 0, such as "
+                   "10"},
+        BadReading{Calc("f=136,E=100,d=5"),
+                   "varlock calc: --measured f=136,E=100,d=5: a field "
+                   "strength needs I=: the antenna current at the "
+                   "foot, a number of amperes above 0, such as 1.4"},
+        BadReading{Calc("f=136,R=40,I=1"),
+                   "varlock calc: --measured f=136,R=40,I=1: I= does not "
+                   "go with R=, which is read with the coil taken out; "
+                   "give each reading as its own"},
+        BadReading{Calc("f=136,I=1,i=2"),
+                   "varlock calc: --measured f=136,I=1,i=2: i is given "
+                   "twice; give each field once"},
+        BadReading{Calc("f=136,,I=1"),
+                   "varlock calc: --measured f=136,,I=1: an empty field; " + kForms},
+        BadReading{{"sweep", "{dir}/worked.txt", "F=100:200:10", "--measured", "f=137,I=1.2",
+                    "--measured", "f=137,R=80"},
+                   "varlock sweep: --measured f=137,R=80: disagrees with --measured "
+                   "f=137,I=1.2: ground losses of 79.9 ohm and 61.4 ohm at 137 kHz, further "
+                   "apart than their errors allow; give the one to trust"},
+        BadReading{{"sweep", "{dir}/bad.txt", "F=100:200:10"},
+                   "varlock sweep: {dir}/bad.txt: line 15: measured = f=136, I=-1: I=-1: the "
+                   "antenna current at the foot, a number of amperes above 0, such as 1.4"},
+        BadReading{{"calc", "{dir}/many.txt"},
+                   "varlock calc: {dir}/many.txt: line 31: more than 16 measured readings; a "
+                   "design keeps at most 16"}));
+
+}  // namespace
+}  // namespace varlock
