@@ -21,7 +21,8 @@ PlotPoints::PlotPoints(const Plot& plot)
     : x_axis_(SweptAxis(plot)),
       columns_(kColumns),
       cells_(plot.curves.size() * 2 * kColumns),
-      ranges_(plot.curves.size()) {}
+      ranges_(plot.curves.size()),
+      marks_(kColumns, 0) {}
 
 std::size_t PlotPoints::ColumnOf(double x) const {
   const double column = std::floor(x_axis_.Fraction(x) * kPlotWidth);
@@ -113,6 +114,16 @@ void PlotPoints::Merge(const Batch& batch) {
     ranges_[curve].Take(batch.ranges_[curve].high);
   }
   any_not_holding_ = any_not_holding_ || batch.any_not_holding_;
+  for (std::size_t column = 0; column < batch.marks_.size(); ++column) {
+    marks_[column] |= batch.marks_[column];
+    all_marks_ |= batch.marks_[column];
+  }
+}
+
+void PlotPoints::Mark(Batch& batch, double x, std::uint32_t marks) const {
+  if (marks == 0 || !x_axis_.Holds(x)) return;
+  if (batch.marks_.empty()) batch.marks_.assign(columns_, 0);
+  batch.marks_[ColumnOf(x)] |= marks;
 }
 
 bool PlotPoints::empty() const {

@@ -37,6 +37,8 @@ struct Plot {
   std::string title;  // the values held fixed
   std::vector<PlotResult> results;
   std::vector<PlotCurve> curves;
+  // What a design may be marked for, by bit of its marks: at most 32.
+  std::vector<std::string> marks;
 };
 
 // The horizontal axis, from the swept value's ends.
@@ -72,6 +74,7 @@ class PlotPoints {
     std::vector<std::size_t> latest_;  // by series: the entry of its latest cell, or none
     std::vector<Range> ranges_;
     bool any_not_holding_ = false;
+    std::vector<std::uint32_t> marks_;  // by column, once any is taken
   };
 
   explicit PlotPoints(const Plot& plot);
@@ -84,10 +87,16 @@ class PlotPoints {
   void Take(Batch& batch, std::size_t curve, std::size_t row, double x, double y,
             bool results_hold) const;
   void Merge(const Batch& batch);
+  // The marks of the design at `x` (a bit for each of Plot::marks that it
+  // carries), gathered for its pixel column.
+  void Mark(Batch& batch, double x, std::uint32_t marks) const;
 
   bool empty() const;  // no finite value at all
   const Range& CurveRange(std::size_t curve) const { return ranges_[curve]; }
   bool AnyNotHolding() const { return any_not_holding_; }
+  // The marks of the designs in each pixel column, and of them all.
+  const std::vector<std::uint32_t>& ColumnMarks() const { return marks_; }
+  std::uint32_t AllMarks() const { return all_marks_; }
 
   // The points kept of a curve's designs whose results hold (or not), in
   // order along the axis, each run between gaps apart.
@@ -103,6 +112,8 @@ class PlotPoints {
   std::vector<Column> cells_;  // by curve, then holding or not, then column
   std::vector<Range> ranges_;  // by curve
   bool any_not_holding_ = false;
+  std::vector<std::uint32_t> marks_;  // by column
+  std::uint32_t all_marks_ = 0;
 };
 
 }  // namespace varlock

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "text/fixed_point.hpp"
@@ -27,6 +28,10 @@ constexpr std::array<std::string_view, 10> kColours{"#1f77b4", "#d62728", "#2ca0
 constexpr std::string_view kSecondTenDash = "10 4";  // the curves after the tenth colour
 constexpr std::string_view kNotHoldingDash = "2 4";  // designs whose results do not hold
 constexpr std::string_view kNotHoldingNote = "dotted: outside the range in which the results hold";
+constexpr std::string_view kMarkColour = "#b8860b";  // the strip along the foot of the frame
+constexpr double kMarkHeight = 6;
+constexpr double kMarkReach = 2;  // pixels either side of a marked column, so that one shows
+constexpr std::string_view kMarkNote = "marked at the foot: ";
 
 constexpr double kRight = kLeft + kPlotWidth;
 
@@ -137,6 +142,31 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
   return lines;
 }
 
+// The names of the marks that any design carries.
+std::string MarkNote(const Plot& plot, std::uint32_t marks) {
+  std::string names;
+  for (std::size_t bit = 0; bit < plot.marks.size(); ++bit) {
+    if ((marks >> bit & 1U) != 0) names += (names.empty() ? "" : ", ") + plot.marks[bit];
+  }
+  return std::string(kMarkNote) + names;
+}
+
+// A strip along the foot of the frame under every pixel column with a mark,
+// one rectangle for each run of them, reaching a little either side.
+void AppendMarks(std::string& out, const PlotPoints& points, double bottom) {
+  const std::vector<std::uint32_t>& marks = points.ColumnMarks();
+  for (std::size_t column = 0; column < marks.size(); ++column) {
+    if (marks[column] == 0) continue;
+    std::size_t end = column;
+    while (end + 1 < marks.size() && marks[end + 1] != 0) ++end;
+    out += "<rect x=\"" + Coordinate(kLeft + static_cast<double>(column) - kMarkReach) + "\" y=\"" +
+           Coordinate(bottom - kMarkHeight) + "\" width=\"" +
+           Coordinate(static_cast<double>(end - column + 1) + 2 * kMarkReach) + "\" height=\"" +
+           Coordinate(kMarkHeight) + "\" fill=\"" + std::string(kMarkColour) + "\"/>\n";
+    column = end;
+  }
+}
+
 void AppendRuns(std::string& out, const PlotPoints& points, std::size_t curve, bool results_hold,
                 const Axis& x_axis, const Axis& y_axis, double top) {
   const auto x_at = [&](const PlotPoints::Point& point) {
@@ -214,6 +244,9 @@ std::string PlotSvg(const Plot& plot, const PlotPoints& points) {
     longest = std::max(longest, Width(labels.back()));
   }
   if (points.AnyNotHolding()) longest = std::max(longest, Width(kNotHoldingNote));
+  const std::string mark_note = MarkNote(plot, points.AllMarks());
+  const bool marked = points.AllMarks() != 0;
+  if (marked) longest = std::max(longest, Width(mark_note));
   const double legend = kRight + (two_axes ? kRightAxisRoom : 0) + 20;
   const double width = std::max(
       kLeastWidth, std::ceil(legend + 40 + kCharacterWidth * static_cast<double>(longest)));
@@ -221,7 +254,8 @@ std::string PlotSvg(const Plot& plot, const PlotPoints& points) {
       Wrapped(plot.title, static_cast<std::size_t>((width - 40) / kCharacterWidth));
   const double top = kTitleTop + kTitleLine * static_cast<double>(title.size());
   const double bottom = top + kFrameHeight;
-  const std::size_t legend_lines = plot.curves.size() + (points.AnyNotHolding() ? 1 : 0);
+  const std::size_t legend_lines =
+      plot.curves.size() + (points.AnyNotHolding() ? 1 : 0) + (marked ? 1 : 0);
   const double height = std::max(bottom + kBelowFrame,
                                  top + kTitleTop + kLegendLine * static_cast<double>(legend_lines));
 
@@ -288,11 +322,19 @@ std::string PlotSvg(const Plot& plot, const PlotPoints& points) {
     AppendRuns(out, points, i, true, x_axis, axis, top);
     AppendRuns(out, points, i, false, x_axis, axis, top);
   }
+  AppendMarks(out, points, bottom);
   out += "</g>\n";
   out += "<rect " + frame + " fill=\"none\" stroke=\"black\"/>\n";
 
   for (std::size_t i = 0; i < legend_lines; ++i) {
     const double y = top + kLegendLine * (static_cast<double>(i) + 0.5);
+    if (marked && i + 1 == legend_lines) {
+      out += "<rect x=\"" + Coordinate(legend) + "\" y=\"" + Coordinate(y - kMarkHeight / 2) +
+             "\" width=\"30\" height=\"" + Coordinate(kMarkHeight) + "\" fill=\"" +
+             std::string(kMarkColour) + "\"/>\n";
+      out += Text(legend + 38, y + 4, mark_note);
+      continue;
+    }
     const bool note = i == plot.curves.size();
     out += Line(legend, y, legend + 30, y,
                 note ? "stroke=\"#555555\" stroke-width=\"2\" stroke-dasharray=\"" +

@@ -50,6 +50,7 @@ void CsvRows::AppendHeader(std::string& out) const {
     }
     AppendKeys(out, *group, first);
   }
+  AppendField(out, kAdviceKey.csv, first);
   out += '\n';
 }
 
@@ -74,6 +75,14 @@ void CsvRows::Append(std::string& out, const DesignRow& row) {
       AppendNumber(out, limit_->watts, first);
     }
     AppendValues(out, *group, row, first);
+  }
+  AppendField(out, "", first);
+  bool first_key = true;
+  for (std::size_t i = 0; i < kAdvice.size(); ++i) {
+    if (!row.advice[i]) continue;
+    if (!first_key) out += ' ';
+    first_key = false;
+    out += kAdvice[i].key;
   }
   out += '\n';
 }

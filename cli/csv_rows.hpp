@@ -20,7 +20,8 @@ class CsvRows {
 
   // The letters as typed, the figures of the design groups, the two warnings
   // (0 or 1), then the figures of each group that the request asks for (a
-  // limit after its kind and watts), each key after its group's prefix.
+  // limit after its kind and watts) and of the additions, each key after its
+  // group's prefix, and last the keys of the advice raised.
   void AppendHeader(std::string& out) const;
 
   void Append(std::string& out, const DesignRow& row);

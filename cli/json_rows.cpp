@@ -48,6 +48,8 @@ JsonRows::JsonRows(const RowRequest& request) {
     }
   }
 
+  object_[std::string(kAdviceKey.json)] = Json::array();
+
   // The object is complete: from here its slots stay where they are.
   Json& typed = object_["design"];
   for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
@@ -62,6 +64,7 @@ JsonRows::JsonRows(const RowRequest& request) {
   }
   wire_ = &object_["warnings"][std::string(kWireWarningKey.json)];
   invalid_ = &object_["warnings"][std::string(kResultsInvalidKey.json)];
+  advice_ = &object_[std::string(kAdviceKey.json)];
 }
 
 void JsonRows::Append(std::string& out, const DesignRow& row, int indent) {
@@ -69,6 +72,10 @@ void JsonRows::Append(std::string& out, const DesignRow& row, int indent) {
   for (const FigureSlot& slot : figures_) SetNumber(*slot.json, slot.figure->value(row));
   *wire_ = row.wire_warning;
   *invalid_ = row.results_invalid;
+  advice_->clear();
+  for (std::size_t i = 0; i < kAdvice.size(); ++i) {
+    if (row.advice[i]) advice_->push_back(kAdvice[i].key);
+  }
   out += object_.dump(indent);
   out += '\n';
 }

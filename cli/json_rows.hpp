@@ -1,7 +1,8 @@
 // JSON: one object per design, with "design" (the values as typed), then
 // each group of figures that is written, in its object or at the top level,
-// and "warnings" ("wire" and "results_invalid") after the results. A value
-// that is not a finite number is null.
+// and "warnings" ("wire" and "results_invalid") after the results, and last
+// "advice", the keys of the advice raised. A value that is not a finite
+// number is null.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -35,6 +36,7 @@ class JsonRows {
   std::vector<FigureSlot> figures_;
   nlohmann::ordered_json* wire_ = nullptr;
   nlohmann::ordered_json* invalid_ = nullptr;
+  nlohmann::ordered_json* advice_ = nullptr;
 };
 
 }  // namespace varlock

@@ -15,5 +15,8 @@ inline constexpr OutputKey kWireWarningKey{"wire_warning", "wire"};
 inline constexpr OutputKey kResultsInvalidKey{"results_invalid", "results_invalid"};
 inline constexpr OutputKey kLimitKindKey{"limit_kind", "kind"};
 inline constexpr OutputKey kLimitWattsKey{"limit_W", "limit_W"};
+// The keys of the advice raised: in CSV one field, blank-separated; in JSON
+// a list at the top level.
+inline constexpr OutputKey kAdviceKey{"advice", "advice"};
 
 }  // namespace varlock

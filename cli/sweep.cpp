@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 
@@ -49,6 +50,8 @@ Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
       plot.curves.push_back(std::move(curve));
     }
   }
+  static_assert(kAdvice.size() <= 32, "a chart marks a design by a bit of 32 for each advice");
+  for (const Advice& advice : kAdvice) plot.marks.emplace_back(advice.key);
   for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
     const bool swept_value = std::any_of(request.swept.begin(), request.swept.end(),
                                          [&](const SweptValue& value) { return value.index == i; });
@@ -102,7 +105,9 @@ std::string PlotRefusalOf(const ChartRequest& chart, const Plot& plot) {
 const std::vector<Plottable>& Plottables() {
   static const std::vector<Plottable> plottables = [] {
     std::vector<Plottable> all;
-    for (const FigureGroup& group : kDesignFigureGroups) {
+    // Every figure that a sweep writes of each design.
+    for (const FigureGroup& group : kFigureGroups) {
+      if (!Written(group, {})) continue;
       for (const Figure& figure : group.figures) {
         all.push_back({&group, &figure, std::string(group.csv_prefix) + std::string(figure.key)});
       }
@@ -170,6 +175,11 @@ int RunSweep(const DesignRequest& request, const RowRequest& wanted, const Outpu
         EvaluateRow(typed, wanted, row);
         if (writer) writer->Row(text, row);
         if (points) {
+          std::uint32_t marks = 0;
+          for (std::size_t k = 0; k < kAdvice.size(); ++k) {
+            if (row.advice[k]) marks |= 1U << k;
+          }
+          points->Mark(batch, typed[request.swept[0].index], marks);
           const std::size_t along = number / second_count;
           const std::size_t curve = number % second_count;
           for (std::size_t k = 0; k < chart->results.size(); ++k) {

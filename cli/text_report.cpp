@@ -149,6 +149,14 @@ std::string TextReport(const DesignRow& row, const RowRequest& request) {
   if (!row.wire_warning && !row.results_invalid) out += "  none\n";
   if (row.results_invalid) out += "  " + std::string(kInvalidWarningText) + "\n";
   if (row.wire_warning) out += "  " + std::string(kWireWarningText) + "\n";
+  out += "\nAdvice (an addition)\n";
+  bool any = false;
+  for (std::size_t i = 0; i < kAdvice.size(); ++i) {
+    if (!row.advice[i]) continue;
+    any = true;
+    out += "  " + std::string(kAdvice[i].text) + " [" + std::string(kAdvice[i].key) + "]\n";
+  }
+  if (!any) out += "  none\n";
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "model/design_row.hpp"
 
+#include <limits>
+
 #include "model/warnings.hpp"
 
 namespace varlock {
@@ -18,7 +20,26 @@ DesignRow ResultsRow(const DesignParameters& design, const DesignResults& result
   row.results = results;
   row.wire_warning = NeedsWireWarning(results);
   row.results_invalid = ResultsInvalid(results);
+  EvaluateBeyondResults(row);
   return row;
+}
+
+void EvaluateBeyondResults(DesignRow& row) {
+  // Where the model's own results are invalid (beyond the antenna's
+  // resonance, say) there is no coil to judge: the additions are no number
+  // and raise no advice, rather than figures of a negative coil.
+  if (ResultsInvalid(row.results)) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    row.medhurst = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+    row.top = {kNone, kNone, kNone, kNone, kNone};
+    row.tuning = {kNone, kNone};
+    row.advice = {};
+    return;
+  }
+  row.medhurst = EvaluateMedhurstCoil(row.design, row.results);
+  row.top = EvaluateTopVoltage(row.design, row.results);
+  row.tuning = EvaluateTuningRange(row.design, row.results);
+  row.advice = EvaluateAdvice({row.design, row.results, row.medhurst, row.top});
 }
 
 }  // namespace varlock

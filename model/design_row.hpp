@@ -7,12 +7,16 @@
 #include <array>
 #include <optional>
 
+#include "model/advice.hpp"
 #include "model/calibration.hpp"
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
 #include "model/design_values.hpp"
 #include "model/measured_current.hpp"
+#include "model/medhurst_coil.hpp"
 #include "model/radiated_power.hpp"
+#include "model/top_voltage.hpp"
+#include "model/tuning_range.hpp"
 
 namespace varlock {
 
@@ -55,6 +59,12 @@ struct DesignRow {
   DesignResults results;
   bool wire_warning = false;
   bool results_invalid = false;
+  // Beyond the design screen: the coil at Medhurst's Q, the voltage along
+  // the antenna, the range the tuning must cover, and the advice raised.
+  MedhurstCoil medhurst;
+  TopVoltage top;
+  TuningRange tuning;
+  RaisedAdvice advice{};
   std::optional<LimitFigures> limit;
   std::optional<MeasuredCurrent> measured;
   std::optional<CalibratedFigures> calibrated;
@@ -62,5 +72,8 @@ struct DesignRow {
 
 // A row of a design already evaluated, for the figures of its results alone.
 DesignRow ResultsRow(const DesignParameters& design, const DesignResults& results);
+
+// Fills what a row holds beyond the results from its design and results.
+void EvaluateBeyondResults(DesignRow& row);
 
 }  // namespace varlock

@@ -14,6 +14,7 @@ void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow&
   EvaluateDesign(row.design, row.results);
   row.wire_warning = NeedsWireWarning(row.results);
   row.results_invalid = ResultsInvalid(row.results);
+  EvaluateBeyondResults(row);
   row.limit.reset();
   row.measured.reset();
   if (request.measured_current) {
@@ -36,6 +37,7 @@ void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow&
                                 ? TransmitterPowerAtLimit(*row.measured, *limit.figure, limit.watts)
                                 : TransmitterPowerAtLimit(row.results, *limit.figure, limit.watts);
   EvaluateDesign(at_limit.design, at_limit.results);
+  EvaluateBeyondResults(at_limit);
   row.limit = LimitFigures{at_limit.design.TxPower, {}};
   // The measured current grows with the root of the power, and the coil's
   // voltage with the current.

@@ -193,8 +193,62 @@ inline constexpr std::array<Figure, 1> kCalibratedLimitRows{{
      [](const DesignRow& r) { return r.calibrated->transmitter_power_at_limit; }},
 }};
 
-// Figures as the outputs group them. A group written for every design has no
-// `requested`; the others are written when the request asks for them.
+
+// Beyond the design screen: the design's coil at Medhurst's Q and the power
+// budget it gives, labelled as such in every key and name.
+inline constexpr std::array<Figure, 10> kMedhurstFigureRows{{
+    {"coil_q_medhurst", "coil Q, Medhurst's", "", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.medhurst.q; }},
+    {"coil_q_bound_medhurst", "Medhurst's bound on the coil Q, 50 D sqrt(f)", "", 0,
+     PowerScaling::None, [](const DesignRow& r) { return r.medhurst.q_bound; }},
+    {"proximity_factor_medhurst", "Medhurst's proximity factor", "", 2, PowerScaling::None,
+     [](const DesignRow& r) { return r.medhurst.proximity_factor; }},
+    {"coil_resistance_medhurst_ohm", "coil loss resistance, Medhurst's", "ohm", 2,
+     PowerScaling::None, [](const DesignRow& r) { return r.medhurst.resistance; }},
+    {"total_resistance_medhurst_ohm", "total resistance, with Medhurst's coil", "ohm", 1,
+     PowerScaling::None, [](const DesignRow& r) { return r.medhurst.total_resistance; }},
+    {"power_coil_medhurst_W", "power lost in coil, with Medhurst's coil", "W", 1,
+     PowerScaling::Linear,
+     [](const DesignRow& r) { return r.medhurst.coil_loss_fraction * r.design.TxPower; }},
+    {"power_radiated_medhurst_W", "power radiated, with Medhurst's coil", "W", kRadiatedDecimals,
+     PowerScaling::Linear,
+     [](const DesignRow& r) { return r.medhurst.radiated_fraction * r.design.TxPower; }},
+    {"efficiency_medhurst_percent", "efficiency, with Medhurst's coil", "%", 3, PowerScaling::None,
+     [](const DesignRow& r) { return 100 * r.medhurst.radiated_fraction; }},
+    {"antenna_current_medhurst_A", "antenna input current, with Medhurst's coil", "A", 2,
+     PowerScaling::SquareRoot, [](const DesignRow& r) { return r.medhurst.antenna_current; }},
+    {"peak_coil_voltage_medhurst_kV", "peak coil voltage, with Medhurst's coil", "kV", 1,
+     PowerScaling::SquareRoot,
+     [](const DesignRow& r) { return r.medhurst.peak_coil_voltage / 1000; }},
+}};
+
+// The voltage along the antenna and Peek's corona onset on the top wire.
+inline constexpr std::array<Figure, 5> kVoltageFigureRows{{
+    {"foot_voltage_kV", "peak voltage at the antenna's foot", "kV", 1, PowerScaling::SquareRoot,
+     [](const DesignRow& r) { return r.top.foot / 1000; }},
+    {"feeder_top_voltage_kV", "peak voltage where the feeder meets the top", "kV", 1,
+     PowerScaling::SquareRoot, [](const DesignRow& r) { return r.top.feeder_top / 1000; }},
+    {"top_end_voltage_kV", "peak voltage at the ends of the top", "kV", 1, PowerScaling::SquareRoot,
+     [](const DesignRow& r) { return r.top.top_ends / 1000; }},
+    {"top_wire_gradient_kV_cm", "peak surface gradient of the top wire there", "kV/cm", 1,
+     PowerScaling::SquareRoot, [](const DesignRow& r) { return r.top.gradient; }},
+    {"corona_onset_kV_cm", "corona onset on that wire, Peek's", "kV/cm", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.top.onset; }},
+}};
+
+// The inductance that a variometer or taps must cover; the heading of its
+// group states the allowances.
+static_assert(kLeastReactanceOfModels == 0.87 && kWeatherCapacitanceChange == 0.05,
+              "the tuning group's heading states 13 % and 5 %");
+inline constexpr std::array<Figure, 2> kTuningFigureRows{{
+    {"least_inductance_uH", "least coil inductance", "uH", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.tuning.min_inductance; }},
+    {"most_inductance_uH", "most coil inductance", "uH", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.tuning.max_inductance; }},
+}};
+
+// Figures as the outputs group them. The groups of the design screen's
+// results have no `requested`; the others are written when it says so.
 struct FigureGroup {
   std::string_view json;        // the object that holds its figures; empty: the top level
   std::string_view csv_prefix;  // before each of its keys in CSV
@@ -257,10 +311,19 @@ constexpr std::array<Figure, 1 + sizeof...(K)> LimitFigureRows(std::index_sequen
 inline constexpr auto kLimitFigureRows =
     figure_tables::LimitFigureRows(std::make_index_sequence<kScaledAtLimit.size()>());
 
-// Every group, in output order: those written for every design, then those
-// written when the request asks for them. Groups that share a JSON object
-// follow one another, and the text report writes them as one section.
-inline constexpr std::array<FigureGroup, 7> kFigureGroups{{
+namespace figure_tables {
+
+constexpr bool Always(const RowRequest&) {
+  return true;
+}
+
+}  // namespace figure_tables
+
+// Every group, in output order: those of the design screen's results,
+// written for every design, then those written when the request asks for
+// them, then the additions. Groups that share a JSON object follow one
+// another, and the text report writes them as one section.
+inline constexpr std::array<FigureGroup, 10> kFigureGroups{{
     kDesignFigureGroups[0],
     kDesignFigureGroups[1],
     {"limit", "limit_", "At the limit", [](const RowRequest& q) { return q.limit.has_value(); },
@@ -275,6 +338,15 @@ inline constexpr std::array<FigureGroup, 7> kFigureGroups{{
      kCalibratedFieldRows},
     {"calibrated", "calibrated_", "", [](const RowRequest& q) { return q.calibration && q.limit; },
      false, kCalibratedLimitRows},
+    // Additions beyond the design screen, written for every design after
+    // all the rest, so that the columns before them stay where they were;
+    // not evaluated again at a licence limit.
+    {"medhurst", "", "With Medhurst's coil Q (an addition)", figure_tables::Always, false,
+     kMedhurstFigureRows},
+    {"voltage", "", "Voltage along the antenna (an addition)", figure_tables::Always, false,
+     kVoltageFigureRows},
+    {"tuning", "", "Tuning range (an addition), allowing the model 13 % and the weather 5 %",
+     figure_tables::Always, false, kTuningFigureRows},
 }};
 
 namespace figure_tables {
@@ -293,7 +365,8 @@ static_assert(DesignGroupsLead(), "kFigureGroups begins with kDesignFigureGroups
 
 }  // namespace figure_tables
 
-// The groups that a request may ask for, in output order.
+// The groups after the design screen's, in output order: those a request
+// may ask for, and the additions.
 constexpr std::span<const FigureGroup> RequestedFigureGroups() {
   return std::span(kFigureGroups).subspan(kDesignFigureGroups.size());
 }

@@ -185,7 +185,7 @@ struct Drawn {
 };
 
 Plot PlotOf(std::size_t values, const std::vector<std::string>& units) {
-  Plot plot{{"x", ""}, false, 1, static_cast<double>(values), "", {}, {}};
+  Plot plot{{"x", ""}, false, 1, static_cast<double>(values), "", {}, {}, {}};
   for (std::size_t i = 0; i < units.size(); ++i) {
     plot.results.push_back({"result " + std::to_string(i), units[i]});
     plot.curves.push_back({i, ""});
@@ -328,9 +328,68 @@ TEST(PlotPoints, KnowWhenNothingCanBeDrawn) {
   EXPECT_FALSE(points.empty());
 }
 
+// Marks are gathered per pixel column across batches; the strip along the
+// foot of the frame runs over the marked columns only, and the legend names
+// the marks that some design carries.
+TEST(PlotPoints, MarkTheColumnsOfDesignsWithAdvice) {
+  Plot plot = PlotOf(11, {"W"});
+  plot.marks = {"first", "second", "third"};
+  PlotPoints points(plot);
+  Feed(points, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  PlotPoints::Batch one;
+  PlotPoints::Batch two;
+  points.Mark(one, 3, 1U);  // x from 1 to 11: 55 pixels a step
+  points.Mark(two, 4, 1U << 2);
+  points.Mark(two, 11, 1U << 2);
+  points.Mark(two, 6, 0);          // no mark
+  points.Mark(two, NAN, 1U << 1);  // no place on the axis
+  points.Merge(one);
+  points.Merge(two);
+  EXPECT_EQ(points.AllMarks(), 1U | 1U << 2);
+  std::vector<std::size_t> marked;
+  for (std::size_t column = 0; column < points.ColumnMarks().size(); ++column) {
+    if (points.ColumnMarks()[column] != 0) marked.push_back(column);
+  }
+  EXPECT_EQ(marked, (std::vector<std::size_t>{110, 165, 550}));
+
+  const std::string svg = PlotSvg(plot, points);
+  EXPECT_THAT(svg, ::testing::HasSubstr(">marked at the foot: first, third</text>"));
+  // Along the foot of the frame, which ends at 470 here, 2 pixels either
+  // side of each marked column.
+  for (const char* x : {"198.00", "253.00", "638.00"}) {
+    EXPECT_THAT(svg, ::testing::HasSubstr("<rect x=\"" + std::string(x) +
+                                          "\" y=\"464.00\" width=\"5.00\" height=\"6.00\" "
+                                          "fill=\"#b8860b\"/>"));
+  }
+  // Three strips and the legend's sample: columns apart are not joined.
+  std::size_t strips = 0;
+  for (std::size_t at = 0; (at = svg.find("fill=\"#b8860b\"", at)) != std::string::npos; ++at) {
+    ++strips;
+  }
+  EXPECT_EQ(strips, 4U);
+
+  PlotPoints unmarked(plot);
+  Feed(unmarked, 0, {1, 2, 3});
+  EXPECT_THAT(PlotSvg(plot, unmarked), ::testing::Not(::testing::HasSubstr("marked at")));
+}
+
+// A sweep into VLF marks the designs whose coil cannot be built.
+TEST(Chart, MarksTheAdviceOfASweep) {
+  ScratchFolder folder;
+  std::vector<std::string> arguments =
+      SweepOfTheWorkedDesign({"F=10:140:10", "--y", "coil_q,coil_q_medhurst"});
+  arguments.insert(arguments.end(), {"--plot", folder / "chart.svg"});
+  StringOutput out;
+  std::string error;
+  ASSERT_EQ(RunCommandLine(arguments, 2, out, error), 0) << error;
+  EXPECT_THAT(ReadWhole(folder / "chart.svg"),
+              ::testing::HasSubstr(">marked at the foot: coil_wire_thin, coil_q_low, "
+                                   "coil_loss_high, coil_current_dense, coil_q_optimistic</text>"));
+}
+
 TEST(PlotSvg, EscapesItsTexts) {
   Plot plot{{"a < b & c", ""}, false, 1, 1, "Held: T = 1 & more", {{"\"y\"", ""}},
-            {{0, " <curve>"}}};
+            {{0, " <curve>"}}, {}};
   PlotPoints points(plot);
   points.Take(0, 0, 1, 1, true);
   const std::string svg = PlotSvg(plot, points);

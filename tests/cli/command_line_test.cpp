@@ -55,6 +55,16 @@ double Number(const std::string& text) {
   return parsed.value;
 }
 
+// A written field against the model's value: a value that is not a finite
+// number is written as nothing, in CSV an empty field.
+void ExpectField(const std::string& field, double value, std::string_view key) {
+  if (!std::isfinite(value)) {
+    EXPECT_EQ(field, "") << key;
+  } else {
+    EXPECT_EQ(Number(field), value) << key;
+  }
+}
+
 double Result(const DesignRow& row, std::string_view key) {
   for (const Figure& figure : kResultFigures) {
     if (figure.key == key) return figure.value(row);
@@ -89,6 +99,25 @@ DesignRow ModelRow(const std::vector<std::string>& typed) {
   DesignRow row;
   EvaluateRow(values, {}, row);
   return row;
+}
+
+// The figures written for every design beyond the design screen's, in
+// output order.
+std::vector<const Figure*> Additions() {
+  std::vector<const Figure*> figures;
+  for (const FigureGroup& group : RequestedFigureGroups()) {
+    if (!Written(group, {})) continue;
+    for (const Figure& figure : group.figures) figures.push_back(&figure);
+  }
+  return figures;
+}
+
+std::vector<std::string> RaisedKeys(const DesignRow& row) {
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < kAdvice.size(); ++i) {
+    if (row.advice[i]) keys.emplace_back(kAdvice[i].key);
+  }
+  return keys;
 }
 
 std::vector<std::string> Calc(const std::vector<std::string>& typed,
@@ -128,6 +157,16 @@ TEST_P(WorkedDesignThroughCalc, TextShowsTheScreensDigits) {
     expected.push_back("  Check size of wire on coil. If too large, reduce size of coil former.");
   }
   if (expected.empty()) expected.push_back("  none");
+  // Then the advice, an addition: each raised, with its key.
+  expected.insert(expected.end(), {"", "Advice (an addition)"});
+  const DesignRow model = ModelRow(c.typed);
+  for (std::size_t i = 0; i < kAdvice.size(); ++i) {
+    if (model.advice[i]) {
+      expected.push_back("  " + std::string(kAdvice[i].text) + " [" + std::string(kAdvice[i].key) +
+                         "]");
+    }
+  }
+  if (expected.back() == "Advice (an addition)") expected.push_back("  none");
   expected.push_back("");
   EXPECT_EQ(std::vector<std::string>(warnings + 1, lines.end()), expected);
 }
@@ -141,10 +180,13 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
   EXPECT_EQ(lines[2], "");
   const std::vector<std::string> header = Split(lines[0], ',');
   const std::vector<std::string> row = Split(lines[1], ',');
-  // The values, the results, then the radiated figures and the warnings.
+  // The values, the results, then the radiated figures and the warnings,
+  // the additions and the advice.
   const std::size_t results_at = kDesignValues.size();
   const std::size_t figures_at = results_at + kResultFigures.size();
-  ASSERT_EQ(header.size(), figures_at + 5);
+  const std::size_t additions_at = figures_at + 5;
+  const std::vector<const Figure*> additions = Additions();
+  ASSERT_EQ(header.size(), additions_at + additions.size() + 1);
   ASSERT_EQ(row.size(), header.size());
 
   const DesignRow model = ModelRow(c.typed);
@@ -158,8 +200,16 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
   }
   EXPECT_EQ(
       std::vector<std::string>(header.begin() + static_cast<std::ptrdiff_t>(figures_at),
-                               header.end()),
+                               header.begin() + static_cast<std::ptrdiff_t>(additions_at)),
       (std::vector<std::string>{"emrp_W", "erp_W", "eirp_W", "wire_warning", "results_invalid"}));
+  for (std::size_t i = 0; i < additions.size(); ++i) {
+    EXPECT_EQ(header[additions_at + i], additions[i]->key);
+    ExpectField(row[additions_at + i], additions[i]->value(model), additions[i]->key);
+  }
+  EXPECT_EQ(header.back(), "advice");
+  std::string advice;
+  for (const std::string& key : RaisedKeys(model)) advice += (advice.empty() ? "" : " ") + key;
+  EXPECT_EQ(row.back(), advice);
   const double radiated = Result(model, "power_radiated_W");
   EXPECT_EQ(Number(row[figures_at]), radiated);
   EXPECT_EQ(Number(row[figures_at + 1]), 3 / 1.64 * radiated);
@@ -177,7 +227,7 @@ TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : object.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"design", "results", "warnings", "emrp_W", "erp_W",
-                                            "eirp_W"}));
+                                            "eirp_W", "medhurst", "voltage", "tuning", "advice"}));
   for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
     EXPECT_EQ(object["design"][std::string(1, kDesignLetters[i])].get<double>(), model.typed[i]);
   }
@@ -194,6 +244,19 @@ TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
   EXPECT_EQ(object["emrp_W"].get<double>(), radiated);
   EXPECT_EQ(object["erp_W"].get<double>(), 3 / 1.64 * radiated);
   EXPECT_EQ(object["eirp_W"].get<double>(), 3 * radiated);
+  for (const char* json : {"medhurst", "voltage", "tuning"}) {
+    const FigureGroup& group = GroupOf(json);
+    ASSERT_EQ(object[json].size(), group.figures.size());
+    for (const Figure& figure : group.figures) {
+      const nlohmann::ordered_json& written = object[json][std::string(figure.key)];
+      if (std::isfinite(figure.value(model))) {
+        EXPECT_EQ(written.get<double>(), figure.value(model)) << figure.key;
+      } else {
+        EXPECT_TRUE(written.is_null()) << figure.key;
+      }
+    }
+  }
+  EXPECT_EQ(object["advice"].get<std::vector<std::string>>(), RaisedKeys(model));
 }
 
 TEST_P(WorkedDesignThroughCalc, AllFormatsAgreeFromADesignFile) {
@@ -253,11 +316,15 @@ TEST_P(LicenceLimitThroughCalc, GivesThePowerThatReachesIt) {
       Varlock(Calc(kWorked, {"--format", "csv", "--limit", watts, "--limit-kind", c.kind}));
   const std::vector<std::string> header = Split(Split(csv.out, '\n')[0], ',');
   const std::vector<std::string> row = Split(Split(csv.out, '\n')[1], ',');
-  EXPECT_EQ(std::vector<std::string>(header.end() - 5, header.end()),
+  const auto limit_at = static_cast<std::size_t>(
+      std::find(header.begin(), header.end(), "limit_kind") - header.begin());
+  ASSERT_LE(limit_at + 5, header.size());
+  EXPECT_EQ(std::vector<std::string>(header.begin() + static_cast<std::ptrdiff_t>(limit_at),
+                                     header.begin() + static_cast<std::ptrdiff_t>(limit_at) + 5),
             (std::vector<std::string>{"limit_kind", "limit_W", "limit_transmitter_power_W",
                                       "limit_antenna_current_A", "limit_peak_coil_voltage_kV"}));
-  EXPECT_EQ(row[row.size() - 5], c.kind);
-  EXPECT_EQ(Number(row[row.size() - 3]), power);
+  EXPECT_EQ(row[limit_at], c.kind);
+  EXPECT_EQ(Number(row[limit_at + 2]), power);
 
   const Outcome text = Varlock(Calc(kWorked, {"--limit", watts, "--limit-kind", c.kind}));
   EXPECT_EQ(Varlock(Calc(kWorked, {"--limit", watts, "--limit-kind", ToUpper(c.kind)})).out,
@@ -514,6 +581,8 @@ TEST(CommandLine, ManualPageNamesEveryKey) {
       EXPECT_TRUE(in_manual(key)) << key;
     }
   }
+  for (const Advice& advice : kAdvice)
+    EXPECT_TRUE(in_manual(std::string(advice.key))) << advice.key;
 }
 
 // Bad input: status 2, one line that names the culprit and what would be
@@ -563,8 +632,13 @@ const std::string kResults =
     "tap_turns, antenna_coil_capacitance_pF, antenna_ground_q, bandwidth_kHz, "
     "radiation_resistance_ohm, power_antenna_W, power_ground_W, power_coil_W, power_radiated_W, "
     "antenna_current_A, peak_coil_voltage_kV, radial_rf_resistance_ohm, other_ground_loss_ohm, "
-    "emrp_W, erp_W, eirp_W";
-const std::string kResultChoices = kResults.substr(0, kResults.rfind(", ")) + " or eirp_W";
+    "emrp_W, erp_W, eirp_W, coil_q_medhurst, coil_q_bound_medhurst, proximity_factor_medhurst, "
+    "coil_resistance_medhurst_ohm, total_resistance_medhurst_ohm, power_coil_medhurst_W, "
+    "power_radiated_medhurst_W, efficiency_medhurst_percent, antenna_current_medhurst_A, "
+    "peak_coil_voltage_medhurst_kV, foot_voltage_kV, feeder_top_voltage_kV, top_end_voltage_kV, "
+    "top_wire_gradient_kV_cm, corona_onset_kV_cm, least_inductance_uH, most_inductance_uH";
+const std::string kResultChoices = kResults.substr(0, kResults.rfind(", ")) + " or " +
+                                   kResults.substr(kResults.rfind(", ") + 2);
 const std::string kUsage =
     "varlock calc [FILE] [X=VALUE ...], varlock sweep [FILE] [X=VALUE ...] X=FROM:TO:STEP "
     "[Y=FROM:TO:STEP] or varlock nec [FILE] [X=VALUE ...]";

@@ -171,6 +171,22 @@ TEST_P(ShownValues, RoundToWhatTheScreenShows) {
   EXPECT_EQ(NeedsWireWarning(results), c.Flag("warnings.wire"));
 }
 
+// The additions judge the coil the results describe: where the results are
+// invalid there is none, and they are no number and raise no advice.
+TEST_P(ShownValues, AdditionsAreNumbersOnlyWhereTheResultsAreValid) {
+  const testing::FixtureDesign& c = GetParam();
+  const DesignRow row = ResultsRow(HeldDesign(c.Typed()), Evaluate(HeldDesign(c.Typed())));
+  const bool invalid = c.Flag("warnings.results_invalid");
+  for (const std::string_view json : {"medhurst", "voltage", "tuning"}) {
+    for (const Figure& figure : GroupOf(json).figures) {
+      EXPECT_EQ(std::isfinite(figure.value(row)), !invalid) << figure.key;
+    }
+  }
+  if (invalid) {
+    EXPECT_THAT(row.advice, ::testing::Each(false));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(FixtureDesigns, ShownValues,
                          ::testing::ValuesIn(testing::FixtureDesigns()),
                          testing::FixtureDesignName());

@@ -1,0 +1,45 @@
+#include "model/top_voltage.hpp"
+
+#include <cmath>
+
+#include "model/elementary.hpp"
+
+namespace varlock {
+
+namespace {
+
+// Peek: g = 30 m delta (1 + 0.301 / sqrt(delta r)) kV/cm peak, r in cm.
+constexpr double kPeekGradient = 30;          // kV/cm peak, smooth wire, delta = 1
+constexpr double kIrregularityFactor = 0.85;  // stranded, weathered wire
+constexpr double kRelativeAirDensity = 1;     // sea level, 25 degrees C
+
+}  // namespace
+
+double PeekOnsetGradient(double radius_cm) {
+  return kPeekGradient * kIrregularityFactor * kRelativeAirDensity *
+         (1 + 0.301 / std::sqrt(kRelativeAirDensity * radius_cm));
+}
+
+double WireSurfaceGradient(double peak_kv, double radius_cm, double height_m) {
+  // A wire over ground and its image: the charge per length of V / ln(2h/r).
+  return peak_kv / (radius_cm * std::log(2 * height_m * 100 / radius_cm));
+}
+
+TopVoltage EvaluateTopVoltage(const DesignParameters& design, const DesignResults& results) {
+  TopVoltage top;
+  top.foot = 1.4142 * results.AntennaCurrent * results.BaseReactance;
+  // An open line rises in voltage towards its end: the feeder, loaded by the
+  // top's capacitive reactance, then each half of the top.
+  const double feeder_angle = 2 * kPi * design.FeederLength / results.Wavelength;
+  const double top_angle = kPi * design.TopLength / results.Wavelength;
+  top.feeder_top = top.foot * results.TopReactance /
+                   (results.TopReactance * std::cos(feeder_angle) -
+                    results.FeederImpedance * std::sin(feeder_angle));
+  top.top_ends = top.feeder_top / std::cos(top_angle);
+  const double radius_cm = design.WireDiameter / 20;
+  top.gradient = WireSurfaceGradient(top.top_ends / 1000, radius_cm, design.TopHeight);
+  top.onset = PeekOnsetGradient(radius_cm);
+  return top;
+}
+
+}  // namespace varlock
