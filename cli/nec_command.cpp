@@ -18,16 +18,16 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool ReadGround(const NecRequest& request, NecOptions& options, std::string& error) {
+bool ReadGround(const NecRequest& request, std::string& error) {
   if (!request.ground) return true;
   const std::string ground = Lower(*request.ground);
-  if (ground == "perfect") {
-    options.ground = NecGround::Perfect;
-  } else if (ground == "sommerfeld") {
-    options.ground = NecGround::Sommerfeld;
-  } else {
+  if (ground == "sommerfeld") {
+    error = "--ground " + *request.ground + ": " + std::string(kNoSommerfeldGround);
+    return false;
+  }
+  if (ground != "perfect") {
     error = "--ground " + *request.ground +
-            ": the grounds are perfect (the default) and sommerfeld, the soil type's";
+            ": the ground is perfect, the default; sommerfeld is refused";
     return false;
   }
   return true;
@@ -42,8 +42,8 @@ bool ReadSweep(const NecRequest& request, NecOptions& options, std::string& erro
     error = "--sweep " + *request.sweep + ": " + why;
     return false;
   }
-  if (!(range.from() > 0)) {
-    error = "--sweep " + *request.sweep + ": the frequencies start above 0 kHz";
+  if (!(range.from() > 0) || !(range.ValueAt(range.count() - 1) > 0)) {
+    error = "--sweep " + *request.sweep + ": every frequency must be above 0 kHz";
     return false;
   }
   NecFrequencies frequencies;
@@ -51,8 +51,7 @@ bool ReadSweep(const NecRequest& request, NecOptions& options, std::string& erro
   frequencies.count = range.count();
   frequencies.geometric = range.geometric();
   if (range.count() > 1) {
-    frequencies.step = range.geometric() ? range.ValueAt(1) / range.ValueAt(0)
-                                         : (range.ValueAt(1) - range.ValueAt(0)) / 1000;
+    frequencies.step = range.geometric() ? range.step() : range.step() / 1000;
   } else {
     frequencies.step = range.geometric() ? 1 : 0;
   }
@@ -87,7 +86,7 @@ int RunNec(const NecRequest& request, Output& out, std::string& error) {
   NecOptions options;
   options.loads = !request.no_loads;
   DesignRequest design;
-  if (!ReadGround(request, options, error) || !ReadSweep(request, options, error) ||
+  if (!ReadGround(request, error) || !ReadSweep(request, options, error) ||
       !ReadDesignRequest(request.arguments, false, design, error)) {
     return kRefusedStatus;
   }
