@@ -198,7 +198,7 @@ constexpr CommandOption kOutput{
     "--output", "FILE",
     [] { return std::string("the name of the deck's file, such as antenna.nec"); }};
 constexpr CommandOption kGround{"--ground", "G",
-                                [] { return std::string("perfect or sommerfeld"); }};
+                                [] { return std::string("perfect, the only ground"); }};
 constexpr CommandOption kFrequencySweep{
     "--sweep", "RANGE",
     [] { return std::string("frequencies in kHz, FROM:TO:STEP or FROM:TO:*FACTOR"); }};

@@ -17,7 +17,7 @@ constexpr std::string_view kSweepUsage =
     "              [--format csv|json] [--plot OUT.svg --y NAME[,NAME...]]\n";
 constexpr std::string_view kNecUsage =
     "varlock nec [FILE] [X=VALUE ...] [--output FILE.nec] [--sweep FROM:TO:STEP]\n"
-    "            [--ground perfect|sommerfeld] [--no-loads]\n";
+    "            [--ground perfect] [--no-loads]\n";
 
 constexpr std::size_t kLineLength = 79;
 constexpr std::string_view kOptionIndent = "                 ";
@@ -124,15 +124,16 @@ std::string NecHelp() {
   return std::string(kNecUsage) +
          "\n"
          "Writes a NEC2 card deck of one design, for nec2c and other NEC2 programs: the\n"
-         "top split by the feeder spacing, two feeder wires to the ground, copper loss,\n"
-         "and at the feed the loading coil and the ground system's loss as the model has\n"
-         "them, over perfect ground, with a 1 V source and a vertical pattern. Below\n"
-         "50 kHz NEC2 is marginal for such small antennas: a warning goes to stderr and\n"
-         "into the deck, which is still written.\n"
+         "top split by the feeder spacing, two feeder wires V long to the ground, copper\n"
+         "loss, and at the feed the loading coil with its self-capacitance and the ground\n"
+         "system as the model has them, over perfect ground, with a 1 V source and a\n"
+         "vertical pattern. Below 50 kHz NEC2 is marginal for such small antennas, and\n"
+         "the model's coil may not tune NEC2's antenna: a warning goes to stderr and into\n"
+         "the deck, which is still written.\n"
          "\n"
          "  --output FILE  the deck to FILE instead of standard output\n"
-         "  --ground G     perfect (the default) or sommerfeld: the soil type's ground,\n"
-         "                 for the far-field pattern only\n"
+         "  --ground G     perfect, the default; sommerfeld is refused: NEC2 cannot bury\n"
+         "                 the radials, and its feed resistance there never converges\n"
          "  --sweep RANGE  frequencies FROM:TO:STEP or FROM:TO:*FACTOR in kHz instead of F;\n"
          "                 the coil stays the one designed for F\n"
          "  --no-loads     no coil and no ground loss: the antenna's own impedance\n"

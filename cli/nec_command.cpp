@@ -8,6 +8,7 @@
 #include "model/design_row.hpp"
 #include "store/output_file.hpp"
 #include "sweep/sweep_range.hpp"
+#include "text/shortest_number.hpp"
 
 namespace varlock {
 
@@ -26,8 +27,7 @@ bool ReadGround(const NecRequest& request, std::string& error) {
     return false;
   }
   if (ground != "perfect") {
-    error = "--ground " + *request.ground +
-            ": the ground is perfect, the default; sommerfeld is refused";
+    error = "--ground " + *request.ground + ": the only ground is perfect, the default";
     return false;
   }
   return true;
@@ -47,11 +47,14 @@ bool ReadSweep(const NecRequest& request, NecOptions& options, std::string& erro
     return false;
   }
   NecFrequencies frequencies;
-  frequencies.first = range.from() / 1000;
+  // Kilohertz to megahertz, to the digits typed: 1e-7 kHz is 1e-10 MHz, not
+  // the 9.999999999999999e-11 of the division.
+  const auto megahertz = [](double khz) { return RoundedToSignificant(khz / 1000, 15); };
+  frequencies.first = megahertz(range.from());
   frequencies.count = range.count();
   frequencies.geometric = range.geometric();
   if (range.count() > 1) {
-    frequencies.step = range.geometric() ? range.step() : range.step() / 1000;
+    frequencies.step = range.geometric() ? range.step() : megahertz(range.step());
   } else {
     frequencies.step = range.geometric() ? 1 : 0;
   }
