@@ -134,6 +134,8 @@ std::vector<std::string> Warnings(const DesignParameters& design, const DesignRe
   }
   if (options.loads && !loads.finite) {
     warnings.emplace_back("the model gives no finite coil or ground loss: the deck has no loads");
+  } else if (options.loads && std::isnan(needed)) {
+    // No estimate of NEC2's antenna: nothing to say of the tuning.
   } else if (options.loads && !(needed > 0)) {
     warnings.emplace_back(
         "NEC2's antenna is past its natural resonance at F: no coil tunes it, the deck is not "
@@ -187,7 +189,9 @@ void LoadComments(const DesignResults& results, const Loads& loads, double neede
   card("The model at F: total resistance " + Figure(results.TotalResistance) +
        " ohm; the coil with its");
   card("self-capacitance " + Figure(loads.coil_reactance) + " ohm, against antenna and radials in");
-  card("NEC2, estimated from the wires' electrostatic capacitance: " + Figure(needed) + " ohm.");
+  card("NEC2, estimated from the wires' electrostatic capacitance: " +
+       (std::isnan(needed) ? std::string("none, the gap is too narrow") : Figure(needed) + " ohm") +
+       ".");
 }
 
 }  // namespace

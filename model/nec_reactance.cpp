@@ -17,6 +17,9 @@ constexpr double kEpsilon0 = 8.8541878128e-12;  // farads per metre
 // Segments along each half of the T for the electrostatic solution: its
 // capacitance moves by under 1 % from 40 to 100 of them.
 constexpr double kEstimateSegments = 100;
+// Beyond this many segments a half (a gap some 1e50 times narrower than the
+// antenna) the solution would take seconds: no estimate.
+constexpr std::size_t kMostEstimateSegments = 1000;
 // Low enough that the line model is a pure capacitance there.
 constexpr double kStaticFrequency = 1e-6;  // megahertz
 
@@ -106,6 +109,7 @@ double ElectrostaticCapacitance(const TeeGeometry& geometry) {
   coarse.longest = (geometry.feeder_run() + geometry.top_length / 2) / kEstimateSegments;
   const std::vector<Segment> half = HalfSegments(coarse);
   const std::size_t n = half.size();
+  if (n > kMostEstimateSegments) return NAN;
   std::vector<std::vector<double>> potentials(n, std::vector<double>(n));
   for (std::size_t i = 0; i < n; ++i) {
     const Point p = MatchPoint(half[i], geometry.radius());

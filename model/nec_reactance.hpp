@@ -15,11 +15,13 @@ namespace varlock {
 // Capacitance to a perfect ground of the whole T, in picofarads, by the
 // moment method: a uniform charge on each segment, the images below the
 // ground, 1 V matched on the wire surface at the centre of every segment.
+// Not a number where the gap is too narrow beside the antenna to solve for
+// quickly (more than 1000 segments a half).
 double ElectrostaticCapacitance(const TeeGeometry& geometry);
 
 // The reactance at the foot at the design's frequency, in ohms, positive
 // when capacitive as the model holds it, of the antenna as the deck builds
-// it (no coil, no ground system).
+// it (no coil, no ground system); not a number where the capacitance is.
 double EstimatedNecReactance(const DesignParameters& design);
 
 }  // namespace varlock

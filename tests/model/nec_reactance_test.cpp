@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/elementary.hpp"
 #include "model/evaluate_design.hpp"
 #include "worked_designs.hpp"
@@ -24,6 +26,9 @@ TEST(NecReactance, ElectrostaticCapacitanceOfTheTwoWorkedAntennas) {
   DesignParameters sloped = a;
   sloped.FeederLength = 12;
   EXPECT_GT(ElectrostaticCapacitance(GeometryOf(sloped)), ElectrostaticCapacitance(GeometryOf(a)));
+  // A gap 1e60 times narrower than the antenna: no estimate rather than
+  // seconds of solving.
+  EXPECT_TRUE(std::isnan(ElectrostaticCapacitance({31, 10, 10, 1e-61, 1e-60})));
 }
 
 TEST(NecReactance, IsTheLineModelScaledToTheElectrostaticCapacitance) {
