@@ -142,10 +142,10 @@ std::vector<std::string> Warnings(const DesignParameters& design, const DesignRe
         "resonant");
   } else if (options.loads && !(std::fabs(Mistuning(loads, needed)) <= kMostMistuning)) {
     const double off = Mistuning(loads, needed);
-    warnings.push_back("the model's coil tunes " + SignificantText(loads.coil_reactance, 4) +
-                       " ohm where NEC2's antenna needs about " + SignificantText(needed, 4) +
-                       (std::isfinite(off) ? " (" + Fixed(100 * off, 0) + " %)" : "") +
-                       ": the deck is not resonant at F");
+    const auto ohms = [](double value) { return Shortest(RoundedToSignificant(value, 4)); };
+    warnings.push_back("the model's coil tunes " + ohms(loads.coil_reactance) + " ohm, " +
+                       Fixed(100 * std::fabs(off), 0) + " % off the " + ohms(needed) +
+                       " that NEC2's antenna needs (estimated): the deck is not resonant at F");
   }
   return warnings;
 }
@@ -188,10 +188,10 @@ void LoadComments(const DesignResults& results, const Loads& loads, double neede
   card("gives a mesh artefact at the feed: the ground loss is a resistance.");
   card("The model at F: total resistance " + Figure(results.TotalResistance) +
        " ohm; the coil with its");
-  card("self-capacitance " + Figure(loads.coil_reactance) + " ohm, against antenna and radials in");
-  card("NEC2, estimated from the wires' electrostatic capacitance: " +
-       (std::isnan(needed) ? std::string("none, the gap is too narrow") : Figure(needed) + " ohm") +
-       ".");
+  card("self-capacitance " + Figure(loads.coil_reactance) +
+       " ohm. What antenna and radials need in NEC2,");
+  card("estimated from the wires' electrostatic capacitance: " +
+       (std::isnan(needed) ? std::string("unknown") : Figure(needed) + " ohm") + ".");
 }
 
 }  // namespace

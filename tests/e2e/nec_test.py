@@ -122,7 +122,7 @@ def estimate(path):
     """The coil's reactance with its self-capacitance, and the estimate of
     what NEC2's antenna and the radials need, from a loaded deck's comments."""
     text = comments(path)
-    coil = re.search(r"self-capacitance (\S+) ohm, against", text)
+    coil = re.search(r"self-capacitance (\S+) ohm\. What", text)
     needed = re.search(r"electrostatic capacitance: (\S+) ohm", text)
     expect(coil and needed, f"no coil or estimate in the comments: {text!r}")
     return float(coil.group(1)), float(needed.group(1))
