@@ -9,6 +9,7 @@
 #include "cli/nec_command.hpp"
 #include "cli/row_writer.hpp"
 #include "cli/sweep.hpp"
+#include "model/evaluate_row.hpp"
 #include "text/number_grammar.hpp"
 #include "text/plain_text.hpp"
 
@@ -125,15 +126,14 @@ bool ReadChart(const Invocation& invocation, std::optional<ChartRequest>& chart,
     std::string_view name = names.substr(0, comma);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    const std::optional<std::size_t> place = FindPlottable(name);
-    if (!place) {
+    const Plottable* place = FindPlottable(name);
+    if (place == nullptr) {
       error = "--y " + *y + ": \"" + std::string(name) + "\" is not a result; the results are " +
               PlottableKeys();
       return false;
     }
-    if (std::find(request.results.begin(), request.results.end(), *place) ==
-        request.results.end()) {
-      request.results.push_back(*place);
+    if (std::find(request.results.begin(), request.results.end(), place) == request.results.end()) {
+      request.results.push_back(place);
     }
     if (comma == std::string_view::npos) break;
     names.remove_prefix(comma + 1);

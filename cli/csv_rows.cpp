@@ -7,9 +7,6 @@ namespace varlock {
 
 namespace {
 
-constexpr std::string_view kLimitPrefix = "limit_";
-constexpr std::string_view kMeasuredPrefix = "measured_";
-
 void AppendField(std::string& out, std::string_view field, bool& first) {
   if (!first) out += ',';
   first = false;
@@ -22,32 +19,38 @@ void AppendNumber(std::string& out, double value, bool& first) {
   AppendShortest(out, value);
 }
 
+void AppendKeys(std::string& out, const FigureGroup& group, bool& first) {
+  for (const Figure& figure : group.figures) {
+    AppendField(out, std::string(group.csv_prefix) + std::string(figure.key), first);
+  }
+}
+
+void AppendValues(std::string& out, const FigureGroup& group, const DesignRow& row, bool& first) {
+  for (const Figure& figure : group.figures) AppendNumber(out, figure.value(row), first);
+}
+
 }  // namespace
+
+CsvRows::CsvRows(const RowRequest& request) : limit_(request.limit) {
+  for (const FigureGroup& group : RequestedFigureGroups()) {
+    if (Written(group, request)) requested_.push_back(&group);
+  }
+}
 
 void CsvRows::AppendHeader(std::string& out) const {
   bool first = true;
   for (const DesignValue& value : kDesignValues) {
     AppendField(out, std::string_view(&value.letter, 1), first);
   }
-  for (const ShownResult& result : kShownResults) AppendField(out, result.key, first);
-  for (const RadiatedFigure& figure : kRadiatedFigures) AppendField(out, figure.key, first);
+  for (const FigureGroup& group : kDesignFigureGroups) AppendKeys(out, group, first);
   AppendField(out, kWireWarningKey.csv, first);
   AppendField(out, kResultsInvalidKey.csv, first);
-  if (limit_) {
-    AppendField(out, kLimitKindKey.csv, first);
-    AppendField(out, kLimitWattsKey.csv, first);
-    AppendField(out, std::string(kLimitPrefix) + std::string(kTransmitterPowerAtLimit.key), first);
-    for (std::size_t index : kShownAtLimit) {
-      AppendField(out, std::string(kLimitPrefix) + std::string(kShownResults[index].key), first);
+  for (const FigureGroup* group : requested_) {
+    if (group->states_limit) {
+      AppendField(out, kLimitKindKey.csv, first);
+      AppendField(out, kLimitWattsKey.csv, first);
     }
-  }
-  if (measured_) {
-    for (const MeasuredFigure& figure : kMeasuredFigures) {
-      AppendField(out, std::string(kMeasuredPrefix) + std::string(figure.key), first);
-    }
-    for (const RadiatedFigure& figure : kRadiatedFigures) {
-      AppendField(out, std::string(kMeasuredPrefix) + std::string(figure.key), first);
-    }
+    AppendKeys(out, *group, first);
   }
   out += '\n';
 }
@@ -64,21 +67,15 @@ void CsvRows::Append(std::string& out, const DesignRow& row) {
     AppendField(out, typed_text_[i], first);
   }
   typed_known_ = true;
-  for (double value : row.shown) AppendNumber(out, value, first);
-  for (double value : row.radiated) AppendNumber(out, value, first);
+  for (const FigureGroup& group : kDesignFigureGroups) AppendValues(out, group, row, first);
   AppendField(out, row.wire_warning ? "1" : "0", first);
   AppendField(out, row.results_invalid ? "1" : "0", first);
-  if (limit_ && row.limit) {
-    AppendField(out, limit_->figure->kind, first);
-    AppendNumber(out, limit_->watts, first);
-    AppendNumber(out, row.limit->transmitter_power, first);
-    for (double value : row.limit->shown) AppendNumber(out, value, first);
-  }
-  if (measured_ && row.measured) {
-    for (const MeasuredFigure& figure : kMeasuredFigures) {
-      AppendNumber(out, figure.value(*row.measured), first);
+  for (const FigureGroup* group : requested_) {
+    if (group->states_limit) {
+      AppendField(out, limit_->figure->kind, first);
+      AppendNumber(out, limit_->watts, first);
     }
-    for (double value : row.measured->radiated) AppendNumber(out, value, first);
+    AppendValues(out, *group, row, first);
   }
   out += '\n';
 }

@@ -5,26 +5,26 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "model/design_row.hpp"
+#include "model/figures.hpp"
 
 namespace varlock {
 
 class CsvRows {
  public:
-  explicit CsvRows(const RowRequest& request)
-      : limit_(request.limit), measured_(request.measured_current.has_value()) {}
+  explicit CsvRows(const RowRequest& request);
 
-  // The letters as typed, the eighteen result keys, the three radiated-power
-  // figures, the two warnings (0 or 1), with a limit its kind, its watts and
-  // the figures at the limit, and with a measured current its figures.
+  // The letters as typed, the figures of the design groups, the two warnings
+  // (0 or 1), then the figures of each group that the request asks for (a
+  // limit after its kind and watts), each key after its group's prefix.
   void AppendHeader(std::string& out) const;
 
   void Append(std::string& out, const DesignRow& row);
 
  private:
   std::optional<LicenceLimit> limit_;
-  bool measured_;
+  std::vector<const FigureGroup*> requested_;  // the groups asked for, in output order
   // The design values change little from row to row in a sweep: each keeps
   // its text until it changes.
   std::array<double, kDesignValueCount> typed_{};

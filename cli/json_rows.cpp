@@ -28,68 +28,44 @@ void SetNumber(Json& slot, double value) {
 }  // namespace
 
 JsonRows::JsonRows(const RowRequest& request) {
-  const std::optional<LicenceLimit>& limit = request.limit;
   Json& design = object_["design"] = Json::object();
   for (const DesignValue& value : kDesignValues) design[std::string(1, value.letter)] = nullptr;
-  Json& results = object_["results"] = Json::object();
-  for (const ShownResult& result : kShownResults) results[std::string(result.key)] = nullptr;
-  Json& warnings = object_["warnings"] = Json::object();
-  warnings[std::string(kWireWarningKey.json)] = false;
-  warnings[std::string(kResultsInvalidKey.json)] = false;
-  for (const RadiatedFigure& figure : kRadiatedFigures) object_[std::string(figure.key)] = nullptr;
-  if (limit) {
-    Json& at_limit = object_["limit"] = Json::object();
-    at_limit[std::string(kLimitKindKey.json)] = limit->figure->kind;
-    SetNumber(at_limit[std::string(kLimitWattsKey.json)], limit->watts);
-    at_limit[std::string(kTransmitterPowerAtLimit.key)] = nullptr;
-    for (std::size_t index : kShownAtLimit) {
-      at_limit[std::string(kShownResults[index].key)] = nullptr;
+  for (const FigureGroup& group : kFigureGroups) {
+    if (!Written(group, request)) continue;
+    Json& holder =
+        group.json.empty() ? object_ : (object_[std::string(group.json)] = Json::object());
+    if (group.states_limit) {
+      holder[std::string(kLimitKindKey.json)] = request.limit->figure->kind;
+      SetNumber(holder[std::string(kLimitWattsKey.json)], request.limit->watts);
     }
-  }
-
-  if (request.measured_current) {
-    Json& measured = object_["measured"] = Json::object();
-    for (const MeasuredFigure& figure : kMeasuredFigures)
-      measured[std::string(figure.key)] = nullptr;
-    for (const RadiatedFigure& figure : kRadiatedFigures)
-      measured[std::string(figure.key)] = nullptr;
+    for (const Figure& figure : group.figures) holder[std::string(figure.key)] = nullptr;
+    // The warnings follow the results.
+    if (&group == &kFigureGroups[0]) {
+      Json& warnings = object_["warnings"] = Json::object();
+      warnings[std::string(kWireWarningKey.json)] = false;
+      warnings[std::string(kResultsInvalidKey.json)] = false;
+    }
   }
 
   // The object is complete: from here its slots stay where they are.
-  for (auto& [key, value] : object_["design"].items()) numbers_.push_back(&value);
-  for (auto& [key, value] : object_["results"].items()) numbers_.push_back(&value);
-  for (const RadiatedFigure& figure : kRadiatedFigures) {
-    numbers_.push_back(&object_[std::string(figure.key)]);
+  Json& typed = object_["design"];
+  for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
+    typed_.push_back(&typed[std::string(1, kDesignValues[i].letter)]);
   }
-  if (limit) {
-    Json& at_limit = object_["limit"];
-    numbers_.push_back(&at_limit[std::string(kTransmitterPowerAtLimit.key)]);
-    for (std::size_t index : kShownAtLimit) {
-      numbers_.push_back(&at_limit[std::string(kShownResults[index].key)]);
+  for (const FigureGroup& group : kFigureGroups) {
+    if (!Written(group, request)) continue;
+    Json& holder = group.json.empty() ? object_ : object_[std::string(group.json)];
+    for (const Figure& figure : group.figures) {
+      figures_.push_back({&holder[std::string(figure.key)], &figure});
     }
-  }
-  if (request.measured_current) {
-    for (auto& [key, value] : object_["measured"].items()) numbers_.push_back(&value);
   }
   wire_ = &object_["warnings"][std::string(kWireWarningKey.json)];
   invalid_ = &object_["warnings"][std::string(kResultsInvalidKey.json)];
 }
 
 void JsonRows::Append(std::string& out, const DesignRow& row, int indent) {
-  std::size_t slot = 0;
-  for (double value : row.typed) SetNumber(*numbers_.at(slot++), value);
-  for (double value : row.shown) SetNumber(*numbers_.at(slot++), value);
-  for (double value : row.radiated) SetNumber(*numbers_.at(slot++), value);
-  if (row.limit) {
-    SetNumber(*numbers_.at(slot++), row.limit->transmitter_power);
-    for (double value : row.limit->shown) SetNumber(*numbers_.at(slot++), value);
-  }
-  if (row.measured) {
-    for (const MeasuredFigure& figure : kMeasuredFigures) {
-      SetNumber(*numbers_.at(slot++), figure.value(*row.measured));
-    }
-    for (double value : row.measured->radiated) SetNumber(*numbers_.at(slot++), value);
-  }
+  for (std::size_t i = 0; i < typed_.size(); ++i) SetNumber(*typed_[i], row.typed[i]);
+  for (const FigureSlot& slot : figures_) SetNumber(*slot.json, slot.figure->value(row));
   *wire_ = row.wire_warning;
   *invalid_ = row.results_invalid;
   out += object_.dump(indent);

@@ -1,7 +1,7 @@
-// JSON: one object per design, with "design" (the values as typed),
-// "results" (the eighteen by their keys), "warnings" ("wire" and
-// "results_invalid"), the three radiated-power figures, with a limit
-// "limit", and with a measured current "measured". A value that is not a finite number is null.
+// JSON: one object per design, with "design" (the values as typed), then
+// each group of figures that is written, in its object or at the top level,
+// and "warnings" ("wire" and "results_invalid") after the results. A value
+// that is not a finite number is null.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/design_row.hpp"
+#include "model/figures.hpp"
 
 namespace varlock {
 
@@ -27,7 +27,12 @@ class JsonRows {
 
  private:
   nlohmann::ordered_json object_;
-  std::vector<nlohmann::ordered_json*> numbers_;  // in the order that Append fills them
+  struct FigureSlot {
+    nlohmann::ordered_json* json;
+    const Figure* figure;
+  };
+  std::vector<nlohmann::ordered_json*> typed_;  // the design values, in kDesignValues' order
+  std::vector<FigureSlot> figures_;
   nlohmann::ordered_json* wire_ = nullptr;
   nlohmann::ordered_json* invalid_ = nullptr;
 };

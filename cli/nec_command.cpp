@@ -6,6 +6,7 @@
 #include "cli/exit_status.hpp"
 #include "cli/nec_deck.hpp"
 #include "model/design_row.hpp"
+#include "model/evaluate_row.hpp"
 #include "store/output_file.hpp"
 #include "sweep/sweep_range.hpp"
 #include "text/shortest_number.hpp"

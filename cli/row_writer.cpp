@@ -11,11 +11,11 @@ namespace {
 
 class TextWriter final : public RowWriter {
  public:
-  explicit TextWriter(const RowRequest& request) : limit_(request.limit) {}
-  void Row(std::string& out, const DesignRow& row) override { out += TextReport(row, limit_); }
+  explicit TextWriter(const RowRequest& request) : request_(request) {}
+  void Row(std::string& out, const DesignRow& row) override { out += TextReport(row, request_); }
 
  private:
-  std::optional<LicenceLimit> limit_;
+  RowRequest request_;
 };
 
 class CsvWriter final : public RowWriter {

@@ -7,6 +7,7 @@
 
 #include "chart/plot_svg.hpp"
 #include "cli/exit_status.hpp"
+#include "model/evaluate_row.hpp"
 #include "store/file_paths.hpp"
 #include "store/output_file.hpp"
 #include "sweep/ordered_chunks.hpp"
@@ -20,25 +21,6 @@ namespace {
 // Rows per chunk: enough that handing a chunk over costs little beside it,
 // few enough that the chunks in flight hold a few megabytes.
 constexpr std::size_t kChunkRows = 256;
-
-struct Plottable {
-  std::string_view key;
-  std::string_view name;
-  std::string_view unit;
-};
-
-Plottable PlottableAt(std::size_t place) {
-  if (place < kShownResultCount) {
-    const ShownResult& result = kShownResults[place];
-    return {result.key, result.name, result.unit};
-  }
-  const RadiatedFigure& figure = kRadiatedFigures[place - kShownResultCount];
-  return {figure.key, figure.name, figure.unit};
-}
-
-double PlottedValue(const DesignRow& row, std::size_t place) {
-  return place < kShownResultCount ? row.shown[place] : row.radiated[place - kShownResultCount];
-}
 
 // What the chart shows, before any point: the swept value along the axis,
 // the curves of the results in turn, each for every value of a second swept
@@ -54,8 +36,8 @@ Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
   plot.x_last = first.ValueAt(first.count() - 1);
   const SweepRange* second = request.swept.size() > 1 ? &request.swept[1].range : nullptr;
   for (std::size_t k = 0; k < chart.results.size(); ++k) {
-    const Plottable plottable = PlottableAt(chart.results[k]);
-    plot.results.push_back({std::string(plottable.name), std::string(plottable.unit)});
+    const Figure& figure = *chart.results[k]->figure;
+    plot.results.push_back({std::string(figure.name), std::string(figure.unit)});
     for (std::size_t j = 0; j < (second ? second->count() : 1); ++j) {
       PlotCurve curve{k, ""};
       if (second) {
@@ -81,8 +63,8 @@ Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
 
 std::string Keys(const ChartRequest& chart) {
   std::string keys;
-  for (std::size_t place : chart.results) {
-    keys += (keys.empty() ? "" : ",") + std::string(PlottableAt(place).key);
+  for (const Plottable* plottable : chart.results) {
+    keys += (keys.empty() ? "" : ",") + plottable->key;
   }
   return keys;
 }
@@ -117,18 +99,31 @@ std::string PlotRefusalOf(const ChartRequest& chart, const Plot& plot) {
 
 }  // namespace
 
-std::optional<std::size_t> FindPlottable(std::string_view key) {
-  for (std::size_t place = 0; place < kPlottableCount; ++place) {
-    if (SameLetters(PlottableAt(place).key, key)) return place;
+const std::vector<Plottable>& Plottables() {
+  static const std::vector<Plottable> plottables = [] {
+    std::vector<Plottable> all;
+    for (const FigureGroup& group : kDesignFigureGroups) {
+      for (const Figure& figure : group.figures) {
+        all.push_back({&group, &figure, std::string(group.csv_prefix) + std::string(figure.key)});
+      }
+    }
+    return all;
+  }();
+  return plottables;
+}
+
+const Plottable* FindPlottable(std::string_view key) {
+  for (const Plottable& plottable : Plottables()) {
+    if (SameLetters(plottable.key, key)) return &plottable;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 std::string PlottableKeys() {
   std::string keys;
-  for (std::size_t place = 0; place < kPlottableCount; ++place) {
+  for (const Plottable& plottable : Plottables()) {
     if (!keys.empty()) keys += ", ";
-    keys += PlottableAt(place).key;
+    keys += plottable.key;
   }
   return keys;
 }
@@ -178,7 +173,7 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
           const std::size_t curve = number % second_count;
           for (std::size_t k = 0; k < chart->results.size(); ++k) {
             points->Take(batch, k * second_count + curve, along, typed[request.swept[0].index],
-                         PlottedValue(row, chart->results[k]), !row.results_invalid);
+                         chart->results[k]->figure->value(row), !row.results_invalid);
           }
         }
       }

@@ -10,19 +10,25 @@
 #include "cli/design_request.hpp"
 #include "cli/output.hpp"
 #include "cli/row_writer.hpp"
+#include "model/figures.hpp"
 
 namespace varlock {
 
-// A result that a chart can show: one of the eighteen, or a radiated-power
-// figure; by its place, the eighteen first.
-inline constexpr std::size_t kPlottableCount = kShownResultCount + kRadiatedFigures.size();
+// A figure that a chart can show, named as its CSV column is: any figure of
+// the groups written for every design.
+struct Plottable {
+  const FigureGroup* group;
+  const Figure* figure;
+  std::string key;  // the group's prefix and the figure's key
+};
 
-std::optional<std::size_t> FindPlottable(std::string_view key);
-std::string PlottableKeys();  // "coil_inductance_uH, ..., eirp_W"
+const std::vector<Plottable>& Plottables();
+const Plottable* FindPlottable(std::string_view key);  // in either case; null if none
+std::string PlottableKeys();                           // "coil_inductance_uH, ..., eirp_W"
 
 struct ChartRequest {
   std::string path;
-  std::vector<std::size_t> results;  // plottable places, each once
+  std::vector<const Plottable*> results;  // each once
 };
 
 // Writes every design of `request` to `out` in `format` (null: only the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/warnings.hpp"
 #include "text/fixed_point.hpp"
 #include "text/shortest_number.hpp"
 
@@ -38,76 +39,50 @@ Section DesignSection(const DesignRow& row) {
   return section;
 }
 
-Section ResultsSection(const DesignRow& row) {
-  Section section{"Results", {}};
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    const ShownResult& result = kShownResults[i];
-    section.lines.push_back({std::string(result.name),
-                             FormatFixed(row.shown[i], 0, result.decimals),
-                             std::string(result.unit), ""});
+// A group's heading, with what it was evaluated for where that is not in
+// its figures.
+std::string Heading(const FigureGroup& group, const DesignRow& row,
+                    const std::optional<LicenceLimit>& limit) {
+  std::string heading(group.heading);
+  if (&group == &GroupOf("measured")) {
+    heading += ", " + ShortestText(row.measured->current) + " A";
+  } else if (group.states_limit) {
+    std::string kind(limit->figure->kind);
+    for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    heading += " of " + ShortestText(limit->watts) + " W " + kind +
+               (row.measured ? ", at the efficiency measured" : "");
   }
-  return section;
+  return heading;
 }
 
-Section RadiatedSection(const DesignRow& row) {
-  Section section{"Radiated power, by the factors of a short vertical over ground", {}};
-  for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
-    const RadiatedFigure& figure = kRadiatedFigures[i];
-    section.lines.push_back({std::string(figure.name),
-                             FormatFixed(row.radiated[i], 0, figure.decimals),
-                             std::string(figure.unit), ""});
-  }
-  return section;
+// Why a transmitter power at the limit is a dash: no power reaches the
+// limit, or none that a number holds.
+std::string LimitNote(const DesignRow& row) {
+  if (std::isfinite(row.limit->transmitter_power)) return "";
+  return row.results.RadiatedFraction > 0
+             ? "beyond any power that a number holds"
+             : "no power reaches the limit: the design radiates nothing";
 }
 
-Section LimitSection(const DesignRow& row, const LicenceLimit& limit) {
-  std::string kind(limit.figure->kind);
-  for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  Section section{"At the limit of " + ShortestText(limit.watts) + " W " + kind +
-                      (row.measured ? ", at the efficiency measured" : ""),
-                  {}};
-  const PowerFigure& power = kTransmitterPowerAtLimit;
-  Line line{std::string(power.name), FormatFixed(row.limit->transmitter_power, 0, power.decimals),
-            std::string(power.unit), ""};
-  // A dash says why: no power reaches the limit, or none that a number holds.
-  if (!std::isfinite(row.limit->transmitter_power)) {
-    line.note = row.results.RadiatedFraction > 0
-                    ? "beyond any power that a number holds"
-                    : "no power reaches the limit: the design radiates nothing";
-  }
-  section.lines.push_back(line);
-  for (std::size_t i = 0; i < kShownAtLimit.size(); ++i) {
-    const ShownResult& result = kShownResults[kShownAtLimit[i]];
-    section.lines.push_back({std::string(result.name),
-                             FormatFixed(row.limit->shown[i], 0, result.decimals),
-                             std::string(result.unit), ""});
-  }
-  return section;
-}
-
-Section MeasuredSection(const MeasuredCurrent& measured) {
-  Section section{"From the antenna current measured, " + ShortestText(measured.current) + " A",
-                  {}};
-  for (const MeasuredFigure& figure : kMeasuredFigures) {
+Section FigureSection(const FigureGroup& group, const DesignRow& row,
+                      const std::optional<LicenceLimit>& limit) {
+  Section section{Heading(group, row, limit), {}};
+  for (const Figure& figure : group.figures) {
     section.lines.push_back({std::string(figure.name),
-                             FormatFixed(figure.value(measured), 0, figure.decimals),
+                             FormatFixed(figure.value(row), 0, figure.decimals),
                              std::string(figure.unit), ""});
   }
-  for (std::size_t i = 0; i < kRadiatedFigures.size(); ++i) {
-    const RadiatedFigure& figure = kRadiatedFigures[i];
-    section.lines.push_back({std::string(figure.name),
-                             FormatFixed(measured.radiated[i], 0, figure.decimals),
-                             std::string(figure.unit), ""});
-  }
+  if (group.states_limit) section.lines.front().note = LimitNote(row);
   return section;
 }
 
 }  // namespace
 
-std::string TextReport(const DesignRow& row, const std::optional<LicenceLimit>& limit) {
-  std::vector<Section> sections{DesignSection(row), ResultsSection(row), RadiatedSection(row)};
-  if (row.measured) sections.push_back(MeasuredSection(*row.measured));
-  if (limit && row.limit) sections.push_back(LimitSection(row, *limit));
+std::string TextReport(const DesignRow& row, const RowRequest& request) {
+  std::vector<Section> sections{DesignSection(row)};
+  for (const FigureGroup& group : kFigureGroups) {
+    if (Written(group, request)) sections.push_back(FigureSection(group, row, request.limit));
+  }
 
   std::size_t name_width = 0;
   std::size_t value_width = 0;

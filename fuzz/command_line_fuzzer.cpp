@@ -25,6 +25,8 @@
 #include "cli/help_text.hpp"
 #include "fuzz/checks/check.hpp"
 #include "model/design_row.hpp"
+#include "model/evaluate_row.hpp"
+#include "model/figures.hpp"
 #include "store/design_file.hpp"
 #include "sweep/sweep_range.hpp"
 #include "text/number_grammar.hpp"
@@ -108,12 +110,13 @@ void CheckCsv(std::string_view text) {
     for (std::size_t k = 0; k < typed.size(); ++k) typed[k] = Number(fields[k]);
     DesignRow row;
     EvaluateRow(typed, {}, row);
-    for (std::size_t k = 0; k < row.shown.size(); ++k) {
+    for (std::size_t k = 0; k < kResultFigures.size(); ++k) {
       const std::string_view field = fields[typed.size() + k];
+      const double value = kResultFigures[k].value(row);
       if (field.empty()) {
-        Check(!std::isfinite(row.shown[k]), "an empty CSV field is a value that is not finite");
+        Check(!std::isfinite(value), "an empty CSV field is a value that is not finite");
       } else {
-        Check(Same(Number(field), row.shown[k]), "a CSV row holds the model's exact values");
+        Check(Same(Number(field), value), "a CSV row holds the model's exact values");
       }
     }
   }

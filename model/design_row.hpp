@@ -1,6 +1,7 @@
-// One design as the command line writes it: the values as typed, the
-// eighteen results, the three radiated-power figures and the warnings, and,
-// when a licence limit is given, the transmitter power that reaches it.
+// One design as the command line writes it: the values as typed, the design
+// as held and its results, the warnings, and what the request adds: the
+// figures of a measured current and the transmitter power that reaches a
+// licence limit. The figures written of a row are in model/figures.hpp.
 #pragma once
 
 #include <array>
@@ -11,7 +12,6 @@
 #include "model/design_values.hpp"
 #include "model/measured_current.hpp"
 #include "model/radiated_power.hpp"
-#include "model/shown_results.hpp"
 
 namespace varlock {
 
@@ -34,31 +34,29 @@ struct RowRequest {
   std::optional<double> measured_current;  // amperes
 };
 
-// The design at the transmitter power that brings the figure to the limit:
-// that power, and the shown results that do not scale with power alone.
-inline constexpr std::array<std::size_t, 2> kShownAtLimit{ShownResultIndex("antenna_current_A"),
-                                                          ShownResultIndex("peak_coil_voltage_kV")};
+// Room for the figures that go with the root of the transmitter power, as
+// they stand at a licence limit; model/figures.hpp checks that they fit.
+inline constexpr std::size_t kMostScaledAtLimit = 8;
 
+// The design at the transmitter power that brings the licence's figure to
+// its limit: that power, and the figures that go with its root there, in
+// the order of kScaledAtLimit.
 struct LimitFigures {
   double transmitter_power;  // watts
-  std::array<double, kShownAtLimit.size()> shown;
+  std::array<double, kMostScaledAtLimit> scaled{};
 };
 
 struct DesignRow {
   TypedDesign typed{};
   DesignParameters design;
   DesignResults results;
-  std::array<double, kShownResultCount> shown{};
-  std::array<double, kRadiatedFigures.size()> radiated{};
   bool wire_warning = false;
   bool results_invalid = false;
   std::optional<LimitFigures> limit;
   std::optional<MeasuredCurrent> measured;
 };
 
-// The design as the entry rules store `typed`, evaluated. With a measured
-// current, the limit is reached at the measured efficiency, and the current
-// and coil voltage there are the measured current's, scaled.
-void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow& row);
+// A row of a design already evaluated, for the figures of its results alone.
+DesignRow ResultsRow(const DesignParameters& design, const DesignResults& results);
 
 }  // namespace varlock

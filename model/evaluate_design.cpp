@@ -7,7 +7,6 @@
 #include "model/elementary.hpp"
 #include "model/radial_dc.hpp"
 #include "model/radial_impedance.hpp"
-#include "model/shown_results.hpp"
 #include "model/wire_resistance.hpp"
 
 namespace varlock {
@@ -34,11 +33,36 @@ bool HasUndefinedValue(const DesignParameters& design) {
   return !defined;
 }
 
-// Whether every figure that the results panel shows is a finite number. No
-// early exit, as above.
-bool ShownResultsAreFinite(const DesignParameters& design, const DesignResults& results) {
-  bool finite = true;
-  for (double value : ShownResults(design, results)) finite &= std::isfinite(value);
+// The quantities that the model answers for: the coil, the antenna and its
+// bandwidth, the power budget in watts, the current and voltage, the ground.
+constexpr std::array kAnsweredResults = {
+    &DesignResults::CoilInductance,
+    &DesignResults::CoilTurns,
+    &DesignResults::CoilWireDiameter,
+    &DesignResults::CoilWireLength,
+    &DesignResults::CoilQ,
+    &DesignResults::TapTurns,
+    &DesignResults::AntennaCoilCapacitance,
+    &DesignResults::AntennaQ,
+    &DesignResults::RadiationResistance,
+    &DesignResults::AntennaCurrent,
+    &DesignResults::PeakCoilVoltage,
+    &DesignResults::RadialSystemResistance,
+    &DesignResults::OtherGroundLossResistance,
+};
+constexpr std::array kPowerFractions = {
+    &DesignResults::RadiatedFraction,
+    &DesignResults::AntennaLossFraction,
+    &DesignResults::CoilLossFraction,
+    &DesignResults::GroundLossFraction,
+};
+
+// Whether every quantity the model answers for is a finite number. No early
+// exit, as above.
+bool AnswersAreFinite(const DesignParameters& design, const DesignResults& results) {
+  bool finite = std::isfinite(1000 * design.Frequency / results.AntennaQ);  // kHz of bandwidth
+  for (auto field : kAnsweredResults) finite &= std::isfinite(results.*field);
+  for (auto field : kPowerFractions) finite &= std::isfinite(results.*field * design.TxPower);
   return finite;
 }
 
@@ -149,7 +173,7 @@ void EvaluateDesign(const DesignParameters& design, DesignResults& results) {
   results.AntennaCurrent = std::sqrt(p / results.TotalResistance);
   results.PeakCoilVoltage = 1.4142 * results.AntennaCurrent * results.TuningReactance;
 
-  if (!ShownResultsAreFinite(design, results)) results.Range = RangeFlag::High;
+  if (!AnswersAreFinite(design, results)) results.Range = RangeFlag::High;
 }
 
 }  // namespace varlock

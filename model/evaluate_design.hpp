@@ -32,7 +32,8 @@ std::array<CoilWindingPass, kCoilWindingPasses> WindCoil(double former_length_mm
 // undefined: a length, diameter, spacing, depth, radial count, frequency or
 // soil resistivity that is not positive, a negative power, radials too short
 // for their depth, a degenerate antenna geometry, a tuning reactance of
-// exactly zero, or any value that the results panel shows not finite.
+// exactly zero, or any quantity that it answers for (the coil, the antenna and its
+// bandwidth, the power budget in watts, current, voltage, ground) not finite.
 // Always runs to the end.
 void EvaluateDesign(const DesignParameters& design, DesignResults& results);
 

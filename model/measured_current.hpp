@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <string_view>
 
 #include "model/design_parameters.hpp"
 #include "model/design_results.hpp"
@@ -24,29 +23,6 @@ struct MeasuredCurrent {
   double unaccounted_loss = 0;    // ohms: implied less the model's; negative where it has more
   double efficiency = 0;          // radiated over transmitter power
 };
-
-// The figures of a measured current as the outputs write them, beside the
-// radiated figures of kRadiatedFigures that it gives too.
-struct MeasuredFigure {
-  std::string_view key;  // within "measured" in JSON; after "measured_" in CSV
-  std::string_view name;
-  std::string_view unit;
-  int decimals;
-  double (*value)(const MeasuredCurrent& measured);
-};
-
-inline constexpr std::array<MeasuredFigure, 5> kMeasuredFigures{{
-    {"current_A", "antenna current, as measured", "A", 2,
-     [](const MeasuredCurrent& m) { return m.current; }},
-    {"power_radiated_W", "power radiated", "W", kRadiatedDecimals,
-     [](const MeasuredCurrent& m) { return m.radiated_power; }},
-    {"total_resistance_ohm", "total resistance that the current implies", "ohm", 1,
-     [](const MeasuredCurrent& m) { return m.implied_resistance; }},
-    {"model_total_resistance_ohm", "total resistance of the model", "ohm", 1,
-     [](const MeasuredCurrent& m) { return m.model_resistance; }},
-    {"unaccounted_loss_ohm", "loss that the model does not account for", "ohm", 1,
-     [](const MeasuredCurrent& m) { return m.unaccounted_loss; }},
-}};
 
 // A current that can have been measured: a positive finite number of amperes.
 inline bool IsMeasuredCurrent(double amperes) {

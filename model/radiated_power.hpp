@@ -19,33 +19,22 @@ inline constexpr double kHalfWaveDipoleDirectivity = 1.64;
 // Powers radiated are small beside the transmitter power: to the milliwatt.
 inline constexpr int kRadiatedDecimals = 3;
 
+// A way of stating radiated power: the kind a licence names, and the watts
+// it counts for each watt radiated. The figures in watts (model/figures.hpp)
+// are made from these rows.
 struct RadiatedFigure {
   std::string_view kind;  // as a licence names it, lower case
-  std::string_view key;   // names the figure in files
+  std::string_view key;   // of the figure in watts
   std::string_view name;
-  std::string_view unit;
-  int decimals;
   double per_radiated_watt;
 };
 
 inline constexpr std::array<RadiatedFigure, 3> kRadiatedFigures{{
-    {"emrp", "emrp_W", "EMRP, against a short vertical", "W", kRadiatedDecimals, 1},
-    {"erp", "erp_W", "ERP, against a half-wave dipole", "W", kRadiatedDecimals,
+    {"emrp", "emrp_W", "EMRP, against a short vertical", 1},
+    {"erp", "erp_W", "ERP, against a half-wave dipole",
      kShortVerticalDirectivity / kHalfWaveDipoleDirectivity},
-    {"eirp", "eirp_W", "EIRP, against an isotropic radiator", "W", kRadiatedDecimals,
-     kShortVerticalDirectivity},
+    {"eirp", "eirp_W", "EIRP, against an isotropic radiator", kShortVerticalDirectivity},
 }};
-
-// The transmitter power at which a licence limit is reached, as the outputs
-// name it.
-struct PowerFigure {
-  std::string_view key;
-  std::string_view name;
-  std::string_view unit;
-  int decimals;
-};
-inline constexpr PowerFigure kTransmitterPowerAtLimit{"transmitter_power_W", "transmitter power",
-                                                      "W", 1};
 
 // The figure named by `kind` ("emrp", "erp" or "eirp"), or null.
 const RadiatedFigure* FindRadiatedFigure(std::string_view kind);

@@ -2,7 +2,8 @@
 
 #include "layout/field.hpp"
 #include "layout/screen_layout.hpp"
-#include "model/shown_results.hpp"
+#include "model/figures.hpp"
+#include "model/warnings.hpp"
 
 namespace varlock {
 
@@ -16,14 +17,14 @@ constexpr int kRightWidth = 6;
 constexpr int kRightResultsEnd = 80;
 
 struct ResultField {
-  std::string_view key;  // of the result in kShownResults
+  std::string_view key;  // of the result in kResultFigures
   int row;               // panel row
   bool right;
 };
 
 // Where each of the shown results stands: the coil and the antenna down the
 // left, the power budget and the ground down the right.
-constexpr std::array<ResultField, kShownResultCount> kResultFields{{
+constexpr std::array<ResultField, kResultCount> kResultFields{{
     {"coil_inductance_uH", 2, false},
     {"coil_turns", 3, false},
     {"coil_wire_diameter_mm", 4, false},
@@ -52,7 +53,7 @@ constexpr const ResultField* FieldOf(std::string_view key) {
 }
 
 constexpr bool EveryResultHasAField() {
-  for (const ShownResult& result : kShownResults) {
+  for (const Figure& result : kResultFigures) {
     if (FieldOf(result.key) == nullptr) return false;
   }
   return true;
@@ -75,7 +76,7 @@ const std::array<std::string_view, 10> kResultsLabelLines{
 };
 
 FieldPlace ResultFieldPlace(std::size_t result) {
-  const ShownResult& shown = kShownResults[result];
+  const Figure& shown = kResultFigures[result];
   const ResultField& field = *FieldOf(shown.key);
   return field.right
              ? FieldPlace{kRightColumn, field.row, kRightWidth, shown.decimals, kRightResultsEnd}
@@ -96,8 +97,8 @@ void DrawResultsLabels(Console& console) {
 void ShowResults(Console& console, const DesignParameters& design, const DesignResults& results) {
   SelectRegion(console, Region::ResultsPanel);
   console.SetTextColour(kYellow);
-  const std::array<double, kShownResultCount> values = ShownResults(design, results);
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
+  const std::array<double, kResultCount> values = ResultValues(design, results);
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
     const FieldPlace place = ResultFieldPlace(i);
     WriteField(console, values[i], place,
                kResultsLabelLines[static_cast<std::size_t>(place.row - 2)], kLightCyan);

@@ -15,7 +15,7 @@ namespace varlock {
 // Label lines of panel rows 2 to 11 (panel row 1 stays empty).
 extern const std::array<std::string_view, 10> kResultsLabelLines;
 
-// Where the result at `result` in kShownResults is shown, within the panel.
+// Where the result at `result` in kResultFigures is shown, within the panel.
 FieldPlace ResultFieldPlace(std::size_t result);
 
 // Clears the panel and writes its labels, with blank value fields.

@@ -13,9 +13,8 @@
 #include "cli/command_line.hpp"
 #include "cli/exit_status.hpp"
 #include "cli/output.hpp"
+#include "cli/sweep.hpp"
 #include "console/console.hpp"
-#include "model/radiated_power.hpp"
-#include "model/shown_results.hpp"
 #include "shell/driver.hpp"
 #include "store/design_file.hpp"
 #include "store/design_load.hpp"
@@ -135,11 +134,8 @@ EMSCRIPTEN_KEEPALIVE const char* varlock_command_error() {
 EMSCRIPTEN_KEEPALIVE const char* varlock_chart_keys() {
   static const std::string keys = [] {
     std::string joined;
-    for (const varlock::ShownResult& result : varlock::kShownResults) {
-      joined += std::string(result.key) + ",";
-    }
-    for (const varlock::RadiatedFigure& figure : varlock::kRadiatedFigures) {
-      joined += std::string(figure.key) + ",";
+    for (const varlock::Plottable& plottable : varlock::Plottables()) {
+      joined += plottable.key + ",";
     }
     joined.pop_back();
     return joined;

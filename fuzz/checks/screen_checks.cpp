@@ -9,7 +9,8 @@
 #include "console/console.hpp"
 #include "fuzz/checks/check.hpp"
 #include "model/design_values.hpp"
-#include "model/shown_results.hpp"
+#include "model/figures.hpp"
+#include "model/warnings.hpp"
 #include "results/results_panel.hpp"
 #include "text/utf8.hpp"
 
@@ -238,7 +239,7 @@ void CheckStoredValues(const DesignParameters& design) {
 void CheckResultsPanel(const Screen& screen, const DesignParameters& design,
                        const DesignResults& results) {
   bool all_finite = true;
-  const std::array<double, kShownResultCount> values = ShownResults(design, results);
+  const std::array<double, kResultCount> values = ResultValues(design, results);
   for (std::size_t i = 0; i < values.size(); ++i) {
     FieldPlace place = ResultFieldPlace(i);
     place.row += 12;  // the results panel begins on row 13

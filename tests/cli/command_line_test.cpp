@@ -16,7 +16,10 @@
 
 #include "model/design_row.hpp"
 #include "model/evaluate_design.hpp"
+#include "model/evaluate_row.hpp"
+#include "model/figures.hpp"
 #include "store/design_file.hpp"
+#include "support/design_fixture.hpp"
 #include "support/scratch_folder.hpp"
 #include "text/number_grammar.hpp"
 
@@ -52,19 +55,17 @@ double Number(const std::string& text) {
   return parsed.value;
 }
 
-// The two worked designs and the second one beyond resonance: the values as
-// typed and the digits that the screen shows, in the order of kShownResults.
-struct WorkedDesign {
-  const char* what;
-  std::vector<std::string> typed;
-  std::vector<const char*> screen;
-  bool wire_warning;
-  bool results_invalid;
-};
-
-void PrintTo(const WorkedDesign& c, std::ostream* os) {
-  *os << c.what;
+double Result(const DesignRow& row, std::string_view key) {
+  for (const Figure& figure : kResultFigures) {
+    if (figure.key == key) return figure.value(row);
+  }
+  ADD_FAILURE() << key << " is no result";
+  return 0;
 }
+
+// The designs of the common fixture: the values as typed and the digits
+// that the screen shows of each result.
+using WorkedDesign = testing::FixtureDesign;
 
 const std::vector<std::string> kWorked{"T=31",  "H=10",  "V=10.4", "J=2",  "U=25",
                                        "N=30",  "L=30",  "D=2",    "B=50", "S=3",
@@ -78,27 +79,6 @@ std::vector<std::string> With(std::vector<std::string> typed, const std::string&
   }
   return typed;
 }
-
-const std::vector<WorkedDesign> kWorkedDesigns{
-    {"worked design",
-     kWorked,
-     {"5376", "230", "0.9", "144.9", "583", "3.1", "251", "91", "1.5", "0.023", "0.2", "84.4",
-      "15.4", "0.0", "1.4", "9.1", "1.6", "41.9"},
-     false,
-     false},
-    {"second design",
-     kSecond,
-     {"4375", "268", "0.8", "126.9", "451", "3.9", "313", "89", "1.5", "0.033", "0.3", "80.3",
-      "19.4", "0.1", "1.5", "8.1", "2.0", "32.4"},
-     false,
-     false},
-    {"second design at 3000 kHz, beyond resonance",
-     With(kSecond, "F=3000"),
-     {"0", "0", "518.9", "0.9", "-386286", "0.5", "-211", "14", "206.9", "17.944", "1.0", "69.4",
-      "0.0", "29.6", "1.3", "-0.5", "9.7", "32.4"},
-     true,
-     true},
-};
 
 // The model's own figures for typed values.
 DesignRow ModelRow(const std::vector<std::string>& typed) {
@@ -127,23 +107,24 @@ TEST_P(WorkedDesignThroughCalc, TextShowsTheScreensDigits) {
   ASSERT_EQ(run.status, 0) << run.error;
   EXPECT_EQ(run.error, "");
   const std::vector<std::string> lines = Split(run.out, '\n');
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    const ShownResult& result = kShownResults[i];
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    const Figure& result = kResultFigures[i];
     const std::string label = "  " + std::string(result.name) + " ";
     const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
       return text.starts_with(label);
     });
     ASSERT_NE(line, lines.end()) << result.name;
-    std::string shown = std::string(c.screen[i]) + (result.unit.empty() ? "" : " ");
+    std::string shown =
+        c.Digits("results." + std::string(result.key)) + (result.unit.empty() ? "" : " ");
     shown += result.unit;
     EXPECT_THAT(*line, ::testing::EndsWith(" " + shown)) << result.name;
   }
   const auto warnings = std::find(lines.begin(), lines.end(), "Warnings");
   ASSERT_NE(warnings, lines.end());
   std::vector<std::string> expected;
-  if (c.results_invalid)
+  if (c.Flag("warnings.results_invalid"))
     expected.push_back("  RESULTS INVALID. Reduce antenna size or reduce frequency.");
-  if (c.wire_warning) {
+  if (c.Flag("warnings.wire")) {
     expected.push_back("  Check size of wire on coil. If too large, reduce size of coil former.");
   }
   if (expected.empty()) expected.push_back("  none");
@@ -162,7 +143,7 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
   const std::vector<std::string> row = Split(lines[1], ',');
   // The values, the results, then the radiated figures and the warnings.
   const std::size_t results_at = kDesignValues.size();
-  const std::size_t figures_at = results_at + kShownResults.size();
+  const std::size_t figures_at = results_at + kResultFigures.size();
   ASSERT_EQ(header.size(), figures_at + 5);
   ASSERT_EQ(row.size(), header.size());
 
@@ -171,20 +152,20 @@ TEST_P(WorkedDesignThroughCalc, CsvHoldsTheModelsValues) {
     EXPECT_EQ(header[i], std::string(1, kDesignLetters[i]));
     EXPECT_EQ(header[i] + "=" + row[i], c.typed[i]);
   }
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    EXPECT_EQ(header[results_at + i], kShownResults[i].key);
-    EXPECT_EQ(Number(row[results_at + i]), model.shown[i]) << kShownResults[i].key;
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    EXPECT_EQ(header[results_at + i], kResultFigures[i].key);
+    EXPECT_EQ(Number(row[results_at + i]), kResultFigures[i].value(model)) << kResultFigures[i].key;
   }
   EXPECT_EQ(
       std::vector<std::string>(header.begin() + static_cast<std::ptrdiff_t>(figures_at),
                                header.end()),
       (std::vector<std::string>{"emrp_W", "erp_W", "eirp_W", "wire_warning", "results_invalid"}));
-  const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
+  const double radiated = Result(model, "power_radiated_W");
   EXPECT_EQ(Number(row[figures_at]), radiated);
   EXPECT_EQ(Number(row[figures_at + 1]), 3 / 1.64 * radiated);
   EXPECT_EQ(Number(row[figures_at + 2]), 3 * radiated);
-  EXPECT_EQ(row[figures_at + 3], c.wire_warning ? "1" : "0");
-  EXPECT_EQ(row[figures_at + 4], c.results_invalid ? "1" : "0");
+  EXPECT_EQ(row[figures_at + 3], c.Flag("warnings.wire") ? "1" : "0");
+  EXPECT_EQ(row[figures_at + 4], c.Flag("warnings.results_invalid") ? "1" : "0");
 }
 
 TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
@@ -200,14 +181,16 @@ TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
   for (std::size_t i = 0; i < kDesignValues.size(); ++i) {
     EXPECT_EQ(object["design"][std::string(1, kDesignLetters[i])].get<double>(), model.typed[i]);
   }
-  ASSERT_EQ(object["results"].size(), kShownResults.size());
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    EXPECT_EQ(object["results"][std::string(kShownResults[i].key)].get<double>(), model.shown[i])
-        << kShownResults[i].key;
+  ASSERT_EQ(object["results"].size(), kResultFigures.size());
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    EXPECT_EQ(object["results"][std::string(kResultFigures[i].key)].get<double>(),
+              kResultFigures[i].value(model))
+        << kResultFigures[i].key;
   }
-  EXPECT_EQ(object["warnings"], (nlohmann::ordered_json{{"wire", c.wire_warning},
-                                                        {"results_invalid", c.results_invalid}}));
-  const double radiated = model.shown[ShownResultIndex("power_radiated_W")];
+  EXPECT_EQ(object["warnings"],
+            (nlohmann::ordered_json{{"wire", c.Flag("warnings.wire")},
+                                    {"results_invalid", c.Flag("warnings.results_invalid")}}));
+  const double radiated = Result(model, "power_radiated_W");
   EXPECT_EQ(object["emrp_W"].get<double>(), radiated);
   EXPECT_EQ(object["erp_W"].get<double>(), 3 / 1.64 * radiated);
   EXPECT_EQ(object["eirp_W"].get<double>(), 3 * radiated);
@@ -216,7 +199,7 @@ TEST_P(WorkedDesignThroughCalc, JsonHoldsTheModelsValues) {
 TEST_P(WorkedDesignThroughCalc, AllFormatsAgreeFromADesignFile) {
   const WorkedDesign& c = GetParam();
   ScratchFolder folder;
-  std::string text = "# " + std::string(c.what) + "\n";
+  std::string text = "# " + c.about + "\n";
   for (const std::string& entry : c.typed)
     text += entry.substr(0, 1) + " = " + entry.substr(2) + "\n";
   const std::string file = folder.Write("design.toml", text);
@@ -227,8 +210,9 @@ TEST_P(WorkedDesignThroughCalc, AllFormatsAgreeFromADesignFile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ThreeDesigns, WorkedDesignThroughCalc,
-                         ::testing::ValuesIn(kWorkedDesigns));
+INSTANTIATE_TEST_SUITE_P(FixtureDesigns, WorkedDesignThroughCalc,
+                         ::testing::ValuesIn(testing::FixtureDesigns()),
+                         testing::FixtureDesignName());
 
 // The licence limit: at the transmitter power given, the figure is the limit.
 struct LimitCase {
@@ -260,12 +244,10 @@ TEST_P(LicenceLimitThroughCalc, GivesThePowerThatReachesIt) {
   EXPECT_EQ(limit["limit_W"].get<double>(), Number(watts));
   const double power = limit["transmitter_power_W"].get<double>();
   const DesignRow at_limit = ModelRow(With(kWorked, "P=" + nlohmann::json(power).dump()));
-  const double radiated = at_limit.shown[ShownResultIndex("power_radiated_W")];
+  const double radiated = Result(at_limit, "power_radiated_W");
   EXPECT_NEAR(c.per_radiated_watt * radiated, Number(watts), Number(watts) * 1e-12);
-  EXPECT_EQ(limit["antenna_current_A"].get<double>(),
-            at_limit.shown[ShownResultIndex("antenna_current_A")]);
-  EXPECT_EQ(limit["peak_coil_voltage_kV"].get<double>(),
-            at_limit.shown[ShownResultIndex("peak_coil_voltage_kV")]);
+  EXPECT_EQ(limit["antenna_current_A"].get<double>(), Result(at_limit, "antenna_current_A"));
+  EXPECT_EQ(limit["peak_coil_voltage_kV"].get<double>(), Result(at_limit, "peak_coil_voltage_kV"));
 
   const Outcome csv =
       Varlock(Calc(kWorked, {"--format", "csv", "--limit", watts, "--limit-kind", c.kind}));
@@ -301,7 +283,7 @@ TEST(Calc, RaisedValuesAreEvaluatedAtTheirLimitsAndMarked) {
   const Outcome csv = Varlock(Calc(With(kWorked, "T=-5"), {"--format", "csv"}));
   const std::vector<std::string> row = Split(Split(csv.out, '\n')[1], ',');
   EXPECT_EQ(row[0], "-5");
-  EXPECT_EQ(Number(row[14]), ModelRow(With(kWorked, "T=0.01")).shown[0]);
+  EXPECT_EQ(Number(row[14]), kResultFigures[0].value(ModelRow(With(kWorked, "T=0.01"))));
 }
 
 // A current of 1.2 A measured on the worked design, worked by hand: 1.44 A^2
@@ -438,7 +420,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_THAT(calc.out, ::testing::HasSubstr(line));
     EXPECT_THAT(sweep.out, ::testing::HasSubstr(line));
   }
-  for (const ShownResult& result : kShownResults) {
+  for (const Figure& result : kResultFigures) {
     EXPECT_THAT(sweep.out, ::testing::HasSubstr(std::string(result.key)));
   }
   for (const std::string& text : {help.out, calc.out, sweep.out}) {
@@ -537,15 +519,11 @@ TEST(CommandLine, ManualPageNamesEveryOptionAndKey) {
     return manual.find(name) != std::string::npos;
   };
   for (const std::string& name : options) EXPECT_TRUE(in_manual(name)) << name;
-  for (const ShownResult& result : kShownResults) {
-    EXPECT_TRUE(in_manual(std::string(result.key))) << result.key;
-  }
-  for (const RadiatedFigure& figure : kRadiatedFigures) {
-    EXPECT_TRUE(in_manual(std::string(figure.key))) << figure.key;
-    EXPECT_TRUE(in_manual("measured_" + std::string(figure.key))) << figure.key;
-  }
-  for (const MeasuredFigure& figure : kMeasuredFigures) {
-    EXPECT_TRUE(in_manual("measured_" + std::string(figure.key))) << figure.key;
+  for (const FigureGroup& group : kFigureGroups) {
+    for (const Figure& figure : group.figures) {
+      const std::string key = std::string(group.csv_prefix) + std::string(figure.key);
+      EXPECT_TRUE(in_manual(key)) << key;
+    }
   }
 }
 

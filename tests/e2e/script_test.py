@@ -12,6 +12,7 @@ program runs as the user "nobody", whom they bind.
 
 import csv
 import io
+import json
 import os
 import shutil
 import subprocess
@@ -22,6 +23,10 @@ from harness import expect, run_case, script_suite_main
 
 WORKED_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
                            "worked.toml")
+FIXTURE_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
+                            "designs.json")
+with open(FIXTURE_FILE, encoding="utf-8") as fixture_file:
+    FIXTURE = json.load(fixture_file)["designs"]
 with open(WORKED_FILE) as worked_file:
     WORKED = worked_file.read()
 NOBODY = 65534
@@ -230,12 +235,54 @@ def help_and_version(folder):
     expect(lines[0].startswith("varlock ") and lines[0].count(".") == 2, result.describe())
 
 
+def flattened(object, prefix=""):
+    """The figures of a calc --format json object by their fixture keys:
+    "results.coil_q", "emrp_W"; the design values are not figures."""
+    figures = {}
+    for key, value in object.items():
+        if not prefix and key == "design":
+            continue
+        if isinstance(value, dict):
+            figures.update(flattened(value, prefix + key + "."))
+        else:
+            figures[prefix + key] = value
+    return figures
+
+
+def agrees(value, expected):
+    """A figure against its expected text, to the digits the text has; flags
+    and lists as they are."""
+    if isinstance(expected, str):
+        if value is None:
+            return expected == "-"
+        decimals = len(expected.split(".")[1]) if "." in expected else 0
+        return f"{value:.{decimals}f}" == expected or f"{value + 0.0:.{decimals}f}" == expected
+    return value == expected
+
+
+def calc_figures_are_in_the_fixture(folder):
+    for design in FIXTURE:
+        typed = " ".join(f"{letter}={value}" for letter, value in design["typed"].items())
+        result = shell(folder, f'"$VARLOCK" calc {typed} --format json')
+        expect(result.status == 0, result.describe())
+        figures = flattened(json.loads(result.out))
+        expected = design["expected"]
+        lacking = sorted(set(figures) - set(expected))
+        expect(not lacking, f"{design['name']}: the fixture lacks {', '.join(lacking)}: add each "
+               "figure with the digits expected to tests/fixtures/designs.json")
+        gone = sorted(set(expected) - set(figures))
+        expect(not gone, f"{design['name']}: calc no longer writes {', '.join(gone)}")
+        wrong = [f"{key}: {figures[key]!r}, expected {expected[key]!r}" for key in sorted(expected)
+                 if not agrees(figures[key], expected[key])]
+        expect(not wrong, f"{design['name']}:\n  " + "\n  ".join(wrong))
+
+
 CASES = {case.__name__: case for case in (
     pipe_into_a_reader, head_ends_the_sweep_at_once, rows_into_a_file_and_back,
     missing_design_file, read_only_design_file, unreadable_design_file,
     chart_into_a_read_only_folder, chart_over_a_read_only_file, chart_replaced_whole,
     bad_input_writes_nothing, forgotten_command_creates_nothing, output_that_cannot_be_written,
-    help_and_version)}
+    help_and_version, calc_figures_are_in_the_fixture)}
 
 
 def run(program, case):

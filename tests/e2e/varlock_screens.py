@@ -1,6 +1,8 @@
 """What VARLOCK shows: its texts, prompts and fields, and the checks and key
 sequences that the end-to-end cases share."""
 
+import json
+import os
 import re
 
 from harness import COLOUR, COMMAND_LINE, PROMPT, differences, expect
@@ -13,6 +15,7 @@ NOTES_PROMPT = " R(ead more notes) or Q(uit program) ....   "
 LAST_NOTES_PROMPT = " E(nter program data now) or Q(uit program) ....   "
 SOIL_PROMPT = " Select soil type:  1 = VGood, 2 = Good, 3 = Average, 4 = Poor, 5 = VPoor ... "
 INVALID_WARNING = " RESULTS INVALID. Reduce antenna size or reduce frequency."
+WIRE_WARNING = " Check size of wire on coil. If too large, reduce size of coil former."
 
 # Letter: (prompt, column and row of the echo, decimals of the echo).
 ENTRIES = {
@@ -33,32 +36,46 @@ ENTRIES = {
 BEFORE_SOIL = "THVJUNLDB"
 AFTER_SOIL = "CWFP"
 
-# The eighteen result fields in the order of the results panel: screen row,
-# first column, width.
-RESULT_FIELDS = [
-    (14, 20, 8), (14, 66, 6), (15, 20, 8), (15, 66, 6), (16, 20, 8), (16, 66, 6),
-    (17, 20, 8), (17, 66, 6), (18, 20, 8), (19, 20, 8), (19, 66, 6), (20, 20, 8),
-    (20, 66, 6), (21, 20, 8), (22, 20, 8), (22, 66, 6), (23, 20, 8), (23, 66, 6),
-]
-
-# Three designs typed in whole: the values, the eighteen fields in the order
-# of RESULT_FIELDS, and the warning line (None for an empty one).
-WORKED_DESIGN = {"T": "31", "H": "10", "V": "10.4", "J": "2", "U": "25", "N": "30", "L": "30",
-                 "D": "2", "B": "50", "S": "3", "C": "300", "W": "200", "F": "137", "P": "100"}
-SECOND_DESIGN = {"T": "40", "H": "12", "V": "12", "J": "2", "U": "100", "N": "20", "L": "20",
-                 "D": "2", "B": "50", "S": "3", "C": "300", "W": "150", "F": "136", "P": "100"}
-DESIGNS = {
-    "worked_example": (WORKED_DESIGN,
-                       ["5376", "0.2", "230", "84.4", "0.9", "15.4", "144.9", "0.0", "583", "3.1",
-                        "1.4", "251", "9.1", "91", "1.5", "1.6", "0.023", "41.9"], None),
-    "second_example": (SECOND_DESIGN,
-                       ["4375", "0.3", "268", "80.3", "0.8", "19.4", "126.9", "0.1", "451", "3.9",
-                        "1.5", "313", "8.1", "89", "1.5", "2.0", "0.033", "32.4"], None),
-    "beyond_resonance": (dict(SECOND_DESIGN, F="3000"),
-                         ["0", "1.0", "0", "69.4", "518.9", "0.0", "0.9", "29.6", "-386286", "0.5",
-                          "1.3", "-211", "-0.5", "14", "206.9", "9.7", "17.944", "32.4"],
-                         INVALID_WARNING),
+# Where each result stands on the screen: row, first column, width.
+RESULT_FIELDS = {
+    "coil_inductance_uH": (14, 20, 8), "power_antenna_W": (14, 66, 6),
+    "coil_turns": (15, 20, 8), "power_ground_W": (15, 66, 6),
+    "coil_wire_diameter_mm": (16, 20, 8), "power_coil_W": (16, 66, 6),
+    "coil_wire_length_m": (17, 20, 8), "power_radiated_W": (17, 66, 6),
+    "coil_q": (18, 20, 8),
+    "tap_turns": (19, 20, 8), "antenna_current_A": (19, 66, 6),
+    "antenna_coil_capacitance_pF": (20, 20, 8), "peak_coil_voltage_kV": (20, 66, 6),
+    "antenna_ground_q": (21, 20, 8),
+    "bandwidth_kHz": (22, 20, 8), "radial_rf_resistance_ohm": (22, 66, 6),
+    "radiation_resistance_ohm": (23, 20, 8), "other_ground_loss_ohm": (23, 66, 6),
 }
+
+# The designs of the tests' common fixture: the values typed, the figures
+# expected by their keys in calc --format json ("results.coil_q"), and the
+# warning line (None for an empty one).
+FIXTURE_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
+                            "designs.json")
+with open(FIXTURE_FILE, encoding="utf-8") as fixture_file:
+    FIXTURE = json.load(fixture_file)["designs"]
+
+
+def screen_results(expected):
+    """The results of a fixture design that the screen shows, by key."""
+    return {key: expected["results." + key] for key in RESULT_FIELDS}
+
+
+def warning_line(expected):
+    if expected["warnings.results_invalid"]:
+        return INVALID_WARNING
+    if expected["warnings.wire"]:
+        return WIRE_WARNING
+    return None
+
+
+DESIGNS = {design["name"]: (design["typed"], screen_results(design["expected"]),
+                            warning_line(design["expected"])) for design in FIXTURE}
+WORKED_DESIGN = DESIGNS["worked_example"][0]
+SECOND_DESIGN = DESIGNS["second_example"][0]
 WORKED_RESULTS = DESIGNS["worked_example"][1]
 
 # Text colours by terminal type: what a colour terminal shows, and how.
@@ -147,7 +164,8 @@ def expect_echoes(screen, design):
 
 def expect_results(screen, values, mode="sixteen"):
     wrong = []
-    for (row, column, width), value in zip(RESULT_FIELDS, values):
+    for key, value in values.items():
+        row, column, width = RESULT_FIELDS[key]
         shown = screen.text_at(column, row, width)
         if shown != value.rjust(width):
             wrong.append(f"row {row} column {column}: {shown!r}, expected {value.rjust(width)!r}")

@@ -13,8 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/shown_results.hpp"
+#include "model/design_row.hpp"
+#include "model/figures.hpp"
+#include "model/warnings.hpp"
 #include "rounds_to.hpp"
+#include "support/design_fixture.hpp"
 #include "worked_designs.hpp"
 
 namespace varlock {
@@ -144,76 +147,33 @@ TEST(WindCoil, FourPassesOfTheWorkedCoil) {
   EXPECT_EQ(results.CoilWireDiameter, passes.back().wire_diameter);
 }
 
-// The three designs, and what the screen shows of each: every value of
-// kShownResults, written to its decimals, as the designs' worked figures give
-// them.
-struct ShownDesign {
-  const char* what;
-  DesignParameters design;
-  RangeFlag range;
-  std::size_t column;  // of kShownTable
-};
-
-void PrintTo(const ShownDesign& c, std::ostream* os) {
-  *os << c.what;
-}
-
-struct ShownRow {
-  std::string_view key;  // of kShownResults
-  std::array<const char*, 3> shown;
-};
-
-constexpr std::array<ShownRow, kShownResultCount> kShownTable{{
-    // key: the worked design, the second design, the second at 3000 kHz
-    {"coil_inductance_uH", {"5376", "4375", "0"}},
-    {"coil_turns", {"230", "268", "0"}},
-    {"coil_wire_diameter_mm", {"0.9", "0.8", "518.9"}},
-    {"coil_wire_length_m", {"144.9", "126.9", "0.9"}},
-    {"coil_q", {"583", "451", "-386286"}},
-    {"tap_turns", {"3.1", "3.9", "0.5"}},
-    {"antenna_coil_capacitance_pF", {"251", "313", "-211"}},
-    {"antenna_ground_q", {"91", "89", "14"}},
-    {"bandwidth_kHz", {"1.5", "1.5", "206.9"}},
-    {"radiation_resistance_ohm", {"0.023", "0.033", "17.944"}},
-    {"power_antenna_W", {"0.2", "0.3", "1.0"}},
-    {"power_ground_W", {"84.4", "80.3", "69.4"}},
-    {"power_coil_W", {"15.4", "19.4", "0.0"}},
-    {"power_radiated_W", {"0.0", "0.1", "29.6"}},
-    {"antenna_current_A", {"1.4", "1.5", "1.3"}},
-    {"peak_coil_voltage_kV", {"9.1", "8.1", "-0.5"}},
-    {"radial_rf_resistance_ohm", {"1.6", "2.0", "9.7"}},
-    {"other_ground_loss_ohm", {"41.9", "32.4", "32.4"}},
-}};
-
+// The designs of the common fixture, and what the screen shows of each:
+// every result, to its decimals.
 int DecimalsOf(std::string_view written) {
   const std::size_t point = written.find('.');
   return point == std::string_view::npos ? 0 : static_cast<int>(written.size() - point - 1);
 }
 
-class ShownValues : public ::testing::TestWithParam<ShownDesign> {};
+class ShownValues : public ::testing::TestWithParam<testing::FixtureDesign> {};
 
 TEST_P(ShownValues, RoundToWhatTheScreenShows) {
-  const ShownDesign c = GetParam();
-  const DesignResults results = Evaluate(c.design);
-  const auto values = ShownResults(c.design, results);
-  for (std::size_t i = 0; i < kShownResults.size(); ++i) {
-    const ShownResult& result = kShownResults[i];
-    const auto row = std::find_if(kShownTable.begin(), kShownTable.end(),
-                                  [&](const ShownRow& r) { return r.key == result.key; });
-    ASSERT_NE(row, kShownTable.end()) << result.key;
-    const char* shown = row->shown[c.column];
+  const testing::FixtureDesign& c = GetParam();
+  const DesignParameters design = HeldDesign(c.Typed());
+  const DesignResults results = Evaluate(design);
+  const auto values = ResultValues(design, results);
+  for (std::size_t i = 0; i < kResultFigures.size(); ++i) {
+    const Figure& result = kResultFigures[i];
+    const std::string shown = c.Digits("results." + std::string(result.key));
     EXPECT_EQ(DecimalsOf(shown), result.decimals) << result.name;
     EXPECT_THAT(values[i], RoundsTo(shown)) << result.name;
   }
-  EXPECT_EQ(results.Range, c.range);
+  EXPECT_EQ(results.Range == RangeFlag::High, c.Flag("warnings.results_invalid"));
+  EXPECT_EQ(NeedsWireWarning(results), c.Flag("warnings.wire"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ThreeDesigns, ShownValues,
-    ::testing::Values(ShownDesign{"worked design", WorkedDesign(), RangeFlag::Low, 0},
-                      ShownDesign{"second design", SecondDesign(), RangeFlag::Low, 1},
-                      ShownDesign{"second design at 3000 kHz, beyond resonance", SecondDesign(3000),
-                                  RangeFlag::High, 2}));
+INSTANTIATE_TEST_SUITE_P(FixtureDesigns, ShownValues,
+                         ::testing::ValuesIn(testing::FixtureDesigns()),
+                         testing::FixtureDesignName());
 
 // Beyond resonance the coil is designed for 0.1 uH while everything that uses
 // the tuning reactance uses its own, negative, value.
@@ -244,9 +204,9 @@ TEST_P(VerticalBeyondAQuarterWave, IsOutOfRangeButFullyComputed) {
   const QuarterWaveCase c = GetParam();
   const DesignResults results = Evaluate(c.design);
   EXPECT_EQ(results.Range, RangeFlag::High) << c.what;
-  const auto values = ShownResults(c.design, results);
+  const auto values = ResultValues(c.design, results);
   for (std::size_t i = 0; i < values.size(); ++i) {
-    EXPECT_TRUE(std::isfinite(values[i])) << c.what << ": " << kShownResults[i].name;
+    EXPECT_TRUE(std::isfinite(values[i])) << c.what << ": " << kResultFigures[i].name;
   }
 }
 

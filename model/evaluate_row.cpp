@@ -1,0 +1,43 @@
+#include "model/evaluate_row.hpp"
+
+#include <cmath>
+
+#include "model/evaluate_design.hpp"
+#include "model/figures.hpp"
+#include "model/warnings.hpp"
+
+namespace varlock {
+
+void EvaluateRow(const TypedDesign& typed, const RowRequest& request, DesignRow& row) {
+  row.typed = typed;
+  row.design = HeldDesign(typed);
+  EvaluateDesign(row.design, row.results);
+  row.wire_warning = NeedsWireWarning(row.results);
+  row.results_invalid = ResultsInvalid(row.results);
+  row.limit.reset();
+  row.measured.reset();
+  if (request.measured_current) {
+    row.measured = AtMeasuredCurrent(row.design, row.results, *request.measured_current);
+  }
+  if (!request.limit) return;
+  const LicenceLimit& limit = *request.limit;
+  DesignRow at_limit;
+  at_limit.typed = typed;
+  at_limit.design = row.design;
+  at_limit.design.TxPower = row.measured
+                                ? TransmitterPowerAtLimit(*row.measured, *limit.figure, limit.watts)
+                                : TransmitterPowerAtLimit(row.results, *limit.figure, limit.watts);
+  EvaluateDesign(at_limit.design, at_limit.results);
+  row.limit = LimitFigures{at_limit.design.TxPower, {}};
+  // The measured current grows with the root of the power, and the coil's
+  // voltage with the current.
+  const double scale = row.measured ? row.measured->current *
+                                          std::sqrt(at_limit.design.TxPower / row.design.TxPower) /
+                                          at_limit.results.AntennaCurrent
+                                    : 1;
+  for (std::size_t i = 0; i < kScaledAtLimit.size(); ++i) {
+    row.limit->scaled[i] = kScaledAtLimit[i]->value(at_limit) * scale;
+  }
+}
+
+}  // namespace varlock

@@ -1,0 +1,252 @@
+// Every figure that the program writes of a design, one row each: its key,
+// name, unit, decimals, how it goes with the transmitter power and how it is
+// formed; grouped as the outputs write them. The design screen, the text
+// report, CSV, JSON, the charts, the web page and the tests all walk these
+// tables, so a new figure is one row here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "model/design_row.hpp"
+
+namespace varlock {
+
+// How a figure goes with the transmitter power, all else held: not at all,
+// with its square root (currents and voltages), or in proportion (powers).
+enum class PowerScaling { None, SquareRoot, Linear };
+
+struct Figure {
+  std::string_view key;   // within its group; CSV puts the group's prefix before it
+  std::string_view name;  // in words, lower case
+  std::string_view unit;  // empty for a count or a ratio
+  int decimals;           // as the screen and the text report show it
+  PowerScaling scaling;
+  double (*value)(const DesignRow& row);
+};
+
+// The results of the design screen, in its units (powers in watts,
+// bandwidth in kilohertz, coil voltage in kilovolts): the coil and the
+// antenna, then the power budget and the ground.
+inline constexpr std::array<Figure, 18> kResultFigures{{
+    {"coil_inductance_uH", "coil inductance", "uH", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.CoilInductance; }},
+    {"coil_turns", "number of turns", "", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.CoilTurns; }},
+    {"coil_wire_diameter_mm", "coil wire diameter", "mm", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.CoilWireDiameter; }},
+    {"coil_wire_length_m", "coil wire length", "m", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.CoilWireLength; }},
+    {"coil_q", "coil Q", "", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.CoilQ; }},
+    {"tap_turns", "turns to the 50-ohm tap", "", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.TapTurns; }},
+    {"antenna_coil_capacitance_pF", "antenna and coil capacitance", "pF", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.AntennaCoilCapacitance; }},
+    {"antenna_ground_q", "antenna and ground Q", "", 0, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.AntennaQ; }},
+    {"bandwidth_kHz", "antenna bandwidth", "kHz", 1, PowerScaling::None,
+     [](const DesignRow& r) {
+       return 1000 * r.design.Frequency / r.results.AntennaQ;  // F is held in megahertz
+     }},
+    {"radiation_resistance_ohm", "radiation resistance", "ohm", 3, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.RadiationResistance; }},
+    {"power_antenna_W", "power lost in antenna", "W", 1, PowerScaling::Linear,
+     [](const DesignRow& r) { return r.results.AntennaLossFraction * r.design.TxPower; }},
+    {"power_ground_W", "power lost in ground", "W", 1, PowerScaling::Linear,
+     [](const DesignRow& r) { return r.results.GroundLossFraction * r.design.TxPower; }},
+    {"power_coil_W", "power lost in coil", "W", 1, PowerScaling::Linear,
+     [](const DesignRow& r) { return r.results.CoilLossFraction * r.design.TxPower; }},
+    {"power_radiated_W", "power radiated", "W", 1, PowerScaling::Linear,
+     [](const DesignRow& r) { return r.results.RadiatedFraction * r.design.TxPower; }},
+    {"antenna_current_A", "antenna input current", "A", 1, PowerScaling::SquareRoot,
+     [](const DesignRow& r) { return r.results.AntennaCurrent; }},
+    {"peak_coil_voltage_kV", "peak coil voltage", "kV", 1, PowerScaling::SquareRoot,
+     [](const DesignRow& r) { return r.results.PeakCoilVoltage / 1000; }},
+    {"radial_rf_resistance_ohm", "radials RF input resistance", "ohm", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.RadialSystemResistance; }},
+    {"other_ground_loss_ohm", "other ground losses", "ohm", 1, PowerScaling::None,
+     [](const DesignRow& r) { return r.results.OtherGroundLossResistance; }},
+}};
+
+inline constexpr std::size_t kResultCount = kResultFigures.size();
+
+// The place in kResultFigures of the result whose key is `key`; a key that
+// is no result's does not compile where a constant is needed.
+constexpr std::size_t ResultIndex(std::string_view key) {
+  std::size_t i = 0;
+  while (kResultFigures[i].key != key) ++i;
+  return i;
+}
+
+// The values of kResultFigures for a design evaluated, in its order.
+std::array<double, kResultCount> ResultValues(const DesignParameters& design,
+                                              const DesignResults& results);
+
+namespace figure_tables {
+
+template <std::size_t N, std::size_t M>
+constexpr std::array<Figure, N + M> Joined(const std::array<Figure, N>& first,
+                                           const std::array<Figure, M>& second) {
+  std::array<Figure, N + M> joined{};
+  for (std::size_t i = 0; i < N; ++i) joined[i] = first[i];
+  for (std::size_t i = 0; i < M; ++i) joined[N + i] = second[i];
+  return joined;
+}
+
+// The radiated power in each of kRadiatedFigures' ways, of the power that
+// `radiated` forms.
+template <double (*radiated)(const DesignRow&), std::size_t... I>
+constexpr std::array<Figure, sizeof...(I)> RadiatedFigureRows(std::index_sequence<I...>) {
+  return {{Figure{kRadiatedFigures[I].key, kRadiatedFigures[I].name, "W", kRadiatedDecimals,
+                  PowerScaling::Linear, [](const DesignRow& r) {
+                    return kRadiatedFigures[I].per_radiated_watt * radiated(r);
+                  }}...}};
+}
+
+constexpr double ModelRadiated(const DesignRow& r) {
+  return r.results.RadiatedFraction * r.design.TxPower;
+}
+
+template <std::size_t... I>
+constexpr std::array<Figure, sizeof...(I)> MeasuredRadiatedRows(std::index_sequence<I...>) {
+  return {{Figure{kRadiatedFigures[I].key, kRadiatedFigures[I].name, "W", kRadiatedDecimals,
+                  PowerScaling::Linear,
+                  [](const DesignRow& r) { return r.measured->radiated[I]; }}...}};
+}
+
+}  // namespace figure_tables
+
+// The radiated power as licences state it, by the conventional factors.
+inline constexpr auto kRadiatedFigureRows =
+    figure_tables::RadiatedFigureRows<figure_tables::ModelRadiated>(
+        std::make_index_sequence<kRadiatedFigures.size()>());
+
+// What an antenna current measured at the foot says of the design.
+inline constexpr auto kMeasuredFigureRows = figure_tables::Joined(
+    std::array<Figure, 5>{{
+        {"current_A", "antenna current, as measured", "A", 2, PowerScaling::SquareRoot,
+         [](const DesignRow& r) { return r.measured->current; }},
+        {"power_radiated_W", "power radiated", "W", kRadiatedDecimals, PowerScaling::Linear,
+         [](const DesignRow& r) { return r.measured->radiated_power; }},
+        {"total_resistance_ohm", "total resistance that the current implies", "ohm", 1,
+         PowerScaling::None, [](const DesignRow& r) { return r.measured->implied_resistance; }},
+        {"model_total_resistance_ohm", "total resistance of the model", "ohm", 1,
+         PowerScaling::None, [](const DesignRow& r) { return r.measured->model_resistance; }},
+        {"unaccounted_loss_ohm", "loss that the model does not account for", "ohm", 1,
+         PowerScaling::None, [](const DesignRow& r) { return r.measured->unaccounted_loss; }},
+    }},
+    figure_tables::MeasuredRadiatedRows(std::make_index_sequence<kRadiatedFigures.size()>()));
+
+// Figures as the outputs group them. A group written for every design has no
+// `requested`; the others are written when the request asks for them.
+struct FigureGroup {
+  std::string_view json;        // the object that holds its figures; empty: the top level
+  std::string_view csv_prefix;  // before each of its keys in CSV
+  std::string_view heading;     // of its section in the text report
+  bool (*requested)(const RowRequest& request);
+  bool states_limit;  // begins with the licence limit itself: its kind and watts
+  std::span<const Figure> figures;
+};
+
+// The groups written for every design, in output order.
+inline constexpr std::array<FigureGroup, 2> kDesignFigureGroups{{
+    {"results", "", "Results", nullptr, false, kResultFigures},
+    {"", "", "Radiated power, by the factors of a short vertical over ground", nullptr, false,
+     kRadiatedFigureRows},
+}};
+
+namespace figure_tables {
+
+constexpr std::size_t CountScaledAtLimit() {
+  std::size_t count = 0;
+  for (const FigureGroup& group : kDesignFigureGroups) {
+    for (const Figure& figure : group.figures) count += figure.scaling == PowerScaling::SquareRoot;
+  }
+  return count;
+}
+
+constexpr std::array<const Figure*, CountScaledAtLimit()> ScaledAtLimit() {
+  std::array<const Figure*, CountScaledAtLimit()> scaled{};
+  std::size_t k = 0;
+  for (const FigureGroup& group : kDesignFigureGroups) {
+    for (const Figure& figure : group.figures) {
+      if (figure.scaling == PowerScaling::SquareRoot) scaled[k++] = &figure;
+    }
+  }
+  return scaled;
+}
+
+}  // namespace figure_tables
+
+// The figures of the design groups that go with the root of the transmitter
+// power: at a licence limit they are evaluated again (powers are the limit's
+// by construction, and the rest do not change).
+inline constexpr auto kScaledAtLimit = figure_tables::ScaledAtLimit();
+static_assert(kScaledAtLimit.size() <= kMostScaledAtLimit, "raise kMostScaledAtLimit");
+
+namespace figure_tables {
+
+template <std::size_t... K>
+constexpr std::array<Figure, 1 + sizeof...(K)> LimitFigureRows(std::index_sequence<K...>) {
+  return {{{"transmitter_power_W", "transmitter power", "W", 1, PowerScaling::Linear,
+            [](const DesignRow& r) { return r.limit->transmitter_power; }},
+           Figure{kScaledAtLimit[K]->key, kScaledAtLimit[K]->name, kScaledAtLimit[K]->unit,
+                  kScaledAtLimit[K]->decimals, PowerScaling::SquareRoot,
+                  [](const DesignRow& r) { return r.limit->scaled[K]; }}...}};
+}
+
+}  // namespace figure_tables
+
+// At a licence limit: the transmitter power that reaches it, then kScaledAtLimit there.
+inline constexpr auto kLimitFigureRows =
+    figure_tables::LimitFigureRows(std::make_index_sequence<kScaledAtLimit.size()>());
+
+// Every group, in output order: those written for every design, then those
+// written when the request asks for them.
+inline constexpr std::array<FigureGroup, 4> kFigureGroups{{
+    kDesignFigureGroups[0],
+    kDesignFigureGroups[1],
+    {"limit", "limit_", "At the limit", [](const RowRequest& q) { return q.limit.has_value(); },
+     true, kLimitFigureRows},
+    {"measured", "measured_", "From the antenna current measured",
+     [](const RowRequest& q) { return q.measured_current.has_value(); }, false,
+     kMeasuredFigureRows},
+}};
+
+namespace figure_tables {
+
+constexpr bool DesignGroupsLead() {
+  for (std::size_t i = 0; i < kFigureGroups.size(); ++i) {
+    const bool design_group = i < kDesignFigureGroups.size();
+    if (design_group != (kFigureGroups[i].requested == nullptr)) return false;
+    if (design_group && kFigureGroups[i].figures.data() != kDesignFigureGroups[i].figures.data()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(DesignGroupsLead(), "kFigureGroups begins with kDesignFigureGroups, in its order");
+
+}  // namespace figure_tables
+
+// The groups that a request may ask for, in output order.
+constexpr std::span<const FigureGroup> RequestedFigureGroups() {
+  return std::span(kFigureGroups).subspan(kDesignFigureGroups.size());
+}
+
+inline bool Written(const FigureGroup& group, const RowRequest& request) {
+  return group.requested == nullptr || group.requested(request);
+}
+
+// The group whose JSON object is `json`; the group must exist.
+constexpr const FigureGroup& GroupOf(std::string_view json) {
+  std::size_t i = 0;
+  while (kFigureGroups[i].json != json) ++i;
+  return kFigureGroups[i];
+}
+
+}  // namespace varlock
