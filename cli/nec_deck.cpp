@@ -108,9 +108,8 @@ Loads LoadsOf(const DesignParameters& design, const DesignResults& results) {
 }
 
 // How far the coil is from tuning out what NEC2's antenna and the radials'
-// reactance need, as a fraction; infinite where they cannot be tuned.
+// reactance need, as a fraction of that.
 double Mistuning(const Loads& loads, double needed) {
-  if (!(needed > 0) || !(loads.coil_reactance > 0)) return INFINITY;
   return loads.coil_reactance / needed - 1;
 }
 
