@@ -364,9 +364,9 @@ constexpr CommandOption kGround{
     .name = "--ground",
     .value = "GROUND",
     .summary =
-        "perfect (the default) or sommerfeld: the soil type's ground, for the far-field "
-        "pattern only",
-    .takes = "perfect or sommerfeld",
+        "perfect, the default and the only ground; sommerfeld is refused: NEC2 cannot bury "
+        "the radials, and its feed resistance there never converges",
+    .takes = "perfect, the only ground",
 };
 constexpr CommandOption kFrequencySweep{
     .name = "--sweep",
@@ -421,10 +421,11 @@ constexpr std::array kCommandRows{
         .summary = "writes a NEC2 deck of the design",
         .description =
             "Writes a NEC2 card deck of one design, for nec2c and other NEC2 programs: the top "
-            "split by the feeder spacing, two feeder wires to the ground, copper loss, and at "
-            "the feed the loading coil and the ground system's loss as the model has them, over "
-            "perfect ground, with a 1 V source and a vertical pattern. Below 50 kHz NEC2 is "
-            "marginal for such small antennas: a warning goes to stderr and into the deck, "
+            "split by the feeder spacing, two feeder wires V long to the ground, copper loss, "
+            "and at the feed the loading coil with its self-capacitance and the ground system "
+            "as the model has them, over perfect ground, with a 1 V source and a vertical "
+            "pattern. Below 50 kHz NEC2 is marginal for such small antennas, and the model's "
+            "coil may not tune NEC2's antenna: a warning goes to stderr and into the deck, "
             "which is still written.",
         .options = kNecOptions,
         .run = RunNecCommand,

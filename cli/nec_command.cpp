@@ -9,6 +9,7 @@
 #include "model/evaluate_row.hpp"
 #include "store/output_file.hpp"
 #include "sweep/sweep_range.hpp"
+#include "text/shortest_number.hpp"
 
 namespace varlock {
 
@@ -19,16 +20,15 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool ReadGround(const NecRequest& request, NecOptions& options, std::string& error) {
+bool ReadGround(const NecRequest& request, std::string& error) {
   if (!request.ground) return true;
   const std::string ground = Lower(*request.ground);
-  if (ground == "perfect") {
-    options.ground = NecGround::Perfect;
-  } else if (ground == "sommerfeld") {
-    options.ground = NecGround::Sommerfeld;
-  } else {
-    error = "--ground " + *request.ground +
-            ": the grounds are perfect (the default) and sommerfeld, the soil type's";
+  if (ground == "sommerfeld") {
+    error = "--ground " + *request.ground + ": " + std::string(kNoSommerfeldGround);
+    return false;
+  }
+  if (ground != "perfect") {
+    error = "--ground " + *request.ground + ": the only ground is perfect, the default";
     return false;
   }
   return true;
@@ -43,17 +43,19 @@ bool ReadSweep(const NecRequest& request, NecOptions& options, std::string& erro
     error = "--sweep " + *request.sweep + ": " + why;
     return false;
   }
-  if (!(range.from() > 0)) {
-    error = "--sweep " + *request.sweep + ": the frequencies start above 0 kHz";
+  if (!(range.from() > 0) || !(range.ValueAt(range.count() - 1) > 0)) {
+    error = "--sweep " + *request.sweep + ": every frequency must be above 0 kHz";
     return false;
   }
   NecFrequencies frequencies;
-  frequencies.first = range.from() / 1000;
+  // Kilohertz to megahertz, to the digits typed: 1e-7 kHz is 1e-10 MHz, not
+  // the 9.999999999999999e-11 of the division.
+  const auto megahertz = [](double khz) { return RoundedToSignificant(khz / 1000, 15); };
+  frequencies.first = megahertz(range.from());
   frequencies.count = range.count();
   frequencies.geometric = range.geometric();
   if (range.count() > 1) {
-    frequencies.step = range.geometric() ? range.ValueAt(1) / range.ValueAt(0)
-                                         : (range.ValueAt(1) - range.ValueAt(0)) / 1000;
+    frequencies.step = range.geometric() ? range.step() : megahertz(range.step());
   } else {
     frequencies.step = range.geometric() ? 1 : 0;
   }
@@ -88,7 +90,7 @@ int RunNec(const NecRequest& request, Output& out, std::string& error) {
   NecOptions options;
   options.loads = !request.no_loads;
   DesignRequest design;
-  if (!ReadGround(request, options, error) || !ReadSweep(request, options, error) ||
+  if (!ReadGround(request, error) || !ReadSweep(request, options, error) ||
       !ReadDesignRequest(request.arguments, false, design, error)) {
     return kRefusedStatus;
   }

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "model/design_values.hpp"
+#include "model/elementary.hpp"
+#include "model/nec_reactance.hpp"
 #include "text/fixed_point.hpp"
+#include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 
 namespace varlock {
@@ -18,6 +21,9 @@ constexpr double kNecUnusableBelow = 0.01;  // megahertz
 constexpr double kShortestSegmentInRadii = 8;
 // NEC2 solves a full complex matrix of the segments: 1.6 GB for 10000.
 constexpr double kMostSegments = 10000;
+// How far the model's coil may be from what NEC2's antenna needs before the
+// deck says that it is not tuned.
+constexpr double kMostMistuning = 0.10;
 
 std::string Fixed(double value, int decimals) {
   return FormatFixed(value, 0, decimals);
@@ -34,6 +40,14 @@ std::string Figure(double value) {
 
 std::string Shortest(double value) {
   return ShortestText(value);
+}
+
+// Megahertz as the FR card has always written them, nine decimals, unless
+// that would lose digits: a step of 1e-10 MHz is not 0.000000000.
+std::string Megahertz(double value) {
+  std::string fixed = Fixed(value, 9);
+  if (ParseNumber(fixed).value == value) return fixed;
+  return Shortest(value);
 }
 
 std::string Point3(const Point& p, double shift) {
@@ -61,8 +75,46 @@ double LowestFrequency(const DesignParameters& design, const NecOptions& options
   return std::min(s.first, last);
 }
 
+TeeGeometry GeometryOf(const DesignParameters& design, double longest) {
+  return {design.TopLength,    design.TopHeight,     design.FeederLength,
+          design.WireDiameter, design.FeederSpacing, longest};
+}
+
+// The loads at the feed as the model has them, in ohms, henries and farads.
+struct Loads {
+  double coil_henries;
+  double coil_self_farads;
+  double series_ohms;       // the coil's loss and the ground system's
+  double radial_reactance;  // ohms, capacitive when positive, as the model tunes it
+  double coil_reactance;    // ohms: the coil with its self-capacitance, at F
+  bool finite;
+};
+
+Loads LoadsOf(const DesignParameters& design, const DesignResults& results) {
+  Loads loads{};
+  const double omega = 2 * kPi * design.Frequency * 1e6;
+  loads.coil_henries = results.CoilInductance * 1e-6;
+  loads.coil_self_farads = results.CoilSelfCapacitance * 1e-12;
+  loads.series_ohms =
+      results.CoilResistance + results.RadialSystemResistance + results.OtherGroundLossResistance;
+  loads.radial_reactance = results.RadialSystemReactance;
+  const double inductive = omega * loads.coil_henries;
+  const double capacitive = 1 / (omega * loads.coil_self_farads);
+  loads.coil_reactance = inductive * capacitive / (capacitive - inductive);
+  loads.finite = std::isfinite(loads.coil_henries) && std::isfinite(loads.coil_self_farads) &&
+                 loads.coil_self_farads > 0 && std::isfinite(loads.series_ohms) &&
+                 std::isfinite(loads.radial_reactance) && std::isfinite(loads.coil_reactance);
+  return loads;
+}
+
+// How far the coil is from tuning out what NEC2's antenna and the radials'
+// reactance need, as a fraction of that.
+double Mistuning(const Loads& loads, double needed) {
+  return loads.coil_reactance / needed - 1;
+}
+
 std::vector<std::string> Warnings(const DesignParameters& design, const DesignResults& results,
-                                  const NecOptions& options, bool loads_finite) {
+                                  const NecOptions& options, const Loads& loads, double needed) {
   std::vector<std::string> warnings;
   const double lowest = LowestFrequency(design, options);
   if (lowest < kNecUnusableBelow) {
@@ -79,15 +131,72 @@ std::vector<std::string> Warnings(const DesignParameters& design, const DesignRe
     warnings.emplace_back(
         "the design is outside the model's range: its loads are not to be trusted");
   }
-  if (options.loads && !loads_finite) {
+  if (options.loads && !loads.finite) {
     warnings.emplace_back("the model gives no finite coil or ground loss: the deck has no loads");
+  } else if (options.loads && std::isnan(needed)) {
+    // No estimate of NEC2's antenna: nothing to say of the tuning.
+  } else if (options.loads && !(needed > 0)) {
+    warnings.emplace_back(
+        "NEC2's antenna is past its natural resonance at F: no coil tunes it, the deck is not "
+        "resonant");
+  } else if (options.loads && !(std::fabs(Mistuning(loads, needed)) <= kMostMistuning)) {
+    const double off = Mistuning(loads, needed);
+    const auto ohms = [](double value) { return Shortest(RoundedToSignificant(value, 4)); };
+    warnings.push_back("the model's coil tunes " + ohms(loads.coil_reactance) + " ohm, " +
+                       Fixed(100 * std::fabs(off), 0) + " % off the " + ohms(needed) +
+                       " that NEC2's antenna needs (estimated): the deck is not resonant at F");
   }
   return warnings;
+}
+
+void GeometryComments(const DesignParameters& design, const TeeGeometry& geometry, double segments,
+                      std::string& out) {
+  const auto card = [&out](const std::string& line) { out += "CM " + line + "\n"; };
+  card("The top, H high, is split at its centre by a gap of U; two feeder wires");
+  if (design.FeederLength > design.TopHeight) {
+    const double offset = std::sqrt(geometry.feeder_run() * geometry.feeder_run() -
+                                    geometry.height * geometry.height);
+    card("run from the gap to the ground V long, as the feeder and its ground");
+    card("lead are: they slope away from the top, along y, to " + Figure(offset) + " m.");
+  } else if (design.FeederLength < design.TopHeight) {
+    card("run from the gap straight down to the ground: H long, where the");
+    card("model's feeder and ground lead, V, are shorter.");
+  } else {
+    card("run from the gap straight down to the ground, V long.");
+  }
+  card("Wires of radius J/2; segments grow by 1.3 from U/2 at the top junction");
+  card("up to " + Shortest(geometry.longest) + " m: " + Fixed(segments, 0) + " segments.");
+}
+
+void LoadComments(const DesignResults& results, const Loads& loads, double needed,
+                  std::string& out) {
+  const auto card = [&out](const std::string& line) { out += "CM " + line + "\n"; };
+  card("Lumped at the feed, as twice the value on each feeder's bottom segment:");
+  card("the loading coil, " + Figure(results.CoilInductance) + " uH in parallel with its");
+  card("self-capacitance, " + Figure(results.CoilSelfCapacitance) +
+       " pF, in series with its loss, " + Figure(results.CoilResistance) + " ohm;");
+  card("the ground system, " +
+       Figure(results.RadialSystemResistance + results.OtherGroundLossResistance) +
+       " ohm: radials " + Figure(results.RadialSystemResistance) + " ohm,");
+  card("other ground losses " + Figure(results.OtherGroundLossResistance) + " ohm;");
+  card("the radials' reactance, " + Figure(loads.radial_reactance) +
+       " ohm, which the model adds to the");
+  card("antenna's and its coil tunes out: a series " +
+       std::string(loads.radial_reactance >= 0 ? "capacitor" : "inductor") + " at F.");
+  card("NEC2 cannot bury radials, and a wire touching lossy Sommerfeld ground");
+  card("gives a mesh artefact at the feed: the ground loss is a resistance.");
+  card("The model at F: total resistance " + Figure(results.TotalResistance) +
+       " ohm; the coil with its");
+  card("self-capacitance " + Figure(loads.coil_reactance) +
+       " ohm. What antenna and radials need in NEC2,");
+  card("estimated from the wires' electrostatic capacitance: " +
+       (std::isnan(needed) ? std::string("unknown") : Figure(needed) + " ohm") + ".");
 }
 
 }  // namespace
 
 std::string_view NecDeckRefusal(const DesignParameters& design, double longest) {
+  if (!(design.Frequency > 0)) return "F, the frequency, must be above 0 kHz for NEC2";
   if (!(design.WireDiameter > 0)) return "J, the wire diameter, must be above 0 for NEC2";
   if (!(design.FeederSpacing > design.WireDiameter)) {
     return "U, the feeder spacing, must exceed J, the wire diameter, or the feeder wires touch";
@@ -95,7 +204,8 @@ std::string_view NecDeckRefusal(const DesignParameters& design, double longest) 
   if (!(design.TopLength * 1000 > design.FeederSpacing)) {
     return "T, the top, must be longer than U, the gap between its halves";
   }
-  if (!((design.TopHeight + design.TopLength / 2) * 2 / longest < kMostSegments)) {
+  if (!(design.TopHeight > 0)) return "H, the height, must be above 0 for NEC2";
+  if (!(SegmentCount(GeometryOf(design, longest)) <= kMostSegments)) {
     return "the antenna needs more than 10000 segments: NEC2's matrix would not fit in memory";
   }
   return {};
@@ -103,30 +213,22 @@ std::string_view NecDeckRefusal(const DesignParameters& design, double longest) 
 
 NecDeck MakeNecDeck(const DesignParameters& design, const DesignResults& results,
                     const NecOptions& options, std::string_view version) {
-  const TeeGeometry geometry{design.TopLength, design.TopHeight, design.WireDiameter,
-                             design.FeederSpacing, options.longest};
+  const TeeGeometry geometry = GeometryOf(design, options.longest);
   const std::vector<NecWire> half = HalfWires(geometry);
-  const double coil_henries = results.CoilInductance * 1e-6;
-  const double ground_ohms = results.RadialSystemResistance + results.OtherGroundLossResistance;
-  const bool loads_finite = std::isfinite(coil_henries) && std::isfinite(results.CoilResistance) &&
-                            std::isfinite(ground_ohms);
-  const bool loads = options.loads && loads_finite;
+  const Loads model_loads = LoadsOf(design, results);
+  const bool loads = options.loads && model_loads.finite;
+  const double needed =
+      options.loads ? EstimatedNecReactance(design) + model_loads.radial_reactance : 0;
   const double skin = SkinResistancePerMetre(design.Frequency * 1e6, geometry.radius());
 
   NecDeck deck;
-  deck.warnings = Warnings(design, results, options, loads_finite);
+  deck.warnings = Warnings(design, results, options, model_loads, needed);
   std::string& out = deck.text;
   const auto card = [&out](const std::string& line) { out += line + "\n"; };
 
   card("CM VARLOCK " + std::string(version) + ": a T antenna and its loading coil");
   for (const DesignValue& value : kDesignValues) card(TypedLine(design, value));
-  card("CM The top, H high, is split at its centre by a gap of U; two feeder wires");
-  card("CM run from the gap straight down to the ground, so V (which includes");
-  card("CM the ground lead) is not modelled. Wires of radius J/2; segments grow");
-  std::size_t segments = 0;
-  for (const NecWire& wire : half) segments += 2 * wire.lengths.size();
-  card("CM by 1.3 from U/2 at the top junction up to " + Shortest(options.longest) +
-       " m: " + std::to_string(segments) + " segments.");
+  GeometryComments(design, geometry, SegmentCount(geometry), out);
   if (options.wire_loss) {
     card("CM Copper skin-effect loss on every segment: " + Exponent(skin) + " ohm/m at F.");
   } else {
@@ -135,25 +237,11 @@ NecDeck MakeNecDeck(const DesignParameters& design, const DesignResults& results
   card("CM Source: 1 V on the bottom segment of each feeder wire, the two in");
   card("CM parallel: the feed impedance is 1 / (I1 + I2).");
   if (loads) {
-    card("CM Lumped at the feed, as twice the value on each feeder's bottom segment:");
-    card("CM the loading coil, " + Figure(results.CoilInductance) + " uH in series with " +
-         Figure(results.CoilResistance) + " ohm;");
-    card("CM the ground system, " + Figure(ground_ohms) + " ohm: radials " +
-         Figure(results.RadialSystemResistance) + " ohm,");
-    card("CM other ground losses " + Figure(results.OtherGroundLossResistance) + " ohm.");
-    card("CM NEC2 cannot bury radials, and a wire touching lossy Sommerfeld ground");
-    card("CM gives a mesh artefact at the feed: the ground loss is a resistance.");
-    card("CM The model at F: total resistance " + Figure(results.TotalResistance) +
-         " ohm, coil reactance " + Figure(results.TuningReactance) + " ohm.");
+    LoadComments(results, model_loads, needed, out);
   } else {
     card("CM No loads: the feed impedance is the antenna's own.");
   }
-  if (options.ground == NecGround::Sommerfeld) {
-    card("CM Sommerfeld ground of the soil type, for the far-field pattern only:");
-    card("CM the feed impedance over it is not the antenna's.");
-  } else {
-    card("CM Perfect ground.");
-  }
+  card("CM Perfect ground.");
   for (const std::string& warning : deck.warnings) card("CM WARNING: " + warning);
   card("CE");
 
@@ -181,19 +269,22 @@ NecDeck MakeNecDeck(const DesignParameters& design, const DesignResults& results
     }
   }
   card("GE 1");
-  if (options.ground == NecGround::Sommerfeld) {
-    card("GN 2 0 0 0 " + Shortest(design.SoilPermittivity) + " " +
-         Exponent(1 / design.SoilResistivity));
-  } else {
-    card("GN 1");
-  }
+  card("GN 1");
   if (options.wire_loss) card("LD 2 0 0 0 " + Exponent(skin) + " 0 0");
   if (loads) {
+    // Each feed carries twice the impedance: the two in parallel are the
+    // model's one coil and one ground system.
+    const double omega = 2 * kPi * design.Frequency * 1e6;
+    const double radial = model_loads.radial_reactance;
+    const std::string radial_inductor = radial < 0 ? Exponent(-2 * radial / omega) : "0";
+    const std::string radial_capacitor = radial > 0 ? Exponent(1 / (omega * 2 * radial)) : "0";
     for (const Feed& feed : feeds) {
       const std::string at = std::to_string(feed.tag) + " " + std::to_string(feed.segment) + " " +
                              std::to_string(feed.segment) + " ";
-      card("LD 0 " + at + Exponent(2 * (results.CoilResistance + ground_ohms)) + " " +
-           Exponent(2 * coil_henries) + " 0");
+      card("LD 0 " + at + Exponent(2 * model_loads.series_ohms) + " " + radial_inductor + " " +
+           radial_capacitor);
+      card("LD 1 " + at + "0 " + Exponent(2 * model_loads.coil_henries) + " " +
+           Exponent(model_loads.coil_self_farads / 2));
     }
   }
   for (const Feed& feed : feeds) {
@@ -202,9 +293,9 @@ NecDeck MakeNecDeck(const DesignParameters& design, const DesignResults& results
   if (options.sweep) {
     const NecFrequencies& s = *options.sweep;
     card("FR " + std::string(s.geometric ? "1 " : "0 ") + std::to_string(s.count) + " 0 0 " +
-         Fixed(s.first, 9) + " " + Fixed(s.step, 9));
+         Megahertz(s.first) + " " + Megahertz(s.step));
   } else {
-    card("FR 0 1 0 0 " + Fixed(design.Frequency, 9) + " 0");
+    card("FR 0 1 0 0 " + Megahertz(design.Frequency) + " 0");
   }
   // The vertical pattern from the zenith to the horizon, in 5 degree steps.
   card("RP 0 19 1 1000 0 0 5 0");

@@ -1,7 +1,8 @@
 // A NEC2 card deck of one design, as nec2c and other NEC2 programs read it:
 // comment cards with the design and what the deck lumps, the geometry of
-// nec_geometry.hpp, the copper loss, the loading coil and the ground
-// system's loss at the feed, the source, the frequencies and a pattern.
+// nec_geometry.hpp over perfect ground, the copper loss, the loading coil
+// with its self-capacitance and the ground system at the feed, the source,
+// the frequencies and a pattern.
 #pragma once
 
 #include <optional>
@@ -15,8 +16,6 @@
 
 namespace varlock {
 
-enum class NecGround { Perfect, Sommerfeld };
-
 // Frequencies of an FR card: `count` from `first`, each `step` megahertz
 // above the last, or `step` times it when `geometric`.
 struct NecFrequencies {
@@ -27,8 +26,7 @@ struct NecFrequencies {
 };
 
 struct NecOptions {
-  NecGround ground = NecGround::Perfect;
-  bool loads = true;                    // the coil and the ground system's loss at the feed
+  bool loads = true;                    // the coil and the ground system at the feed
   bool wire_loss = true;                // the copper skin-effect loss of every segment
   std::optional<NecFrequencies> sweep;  // otherwise the design's frequency alone
   double longest = kLongestSegment;     // metres
@@ -40,9 +38,14 @@ struct NecDeck {
   std::vector<std::string> warnings;  // each one line, also in a comment card
 };
 
+// Why --ground sommerfeld gives no deck: one line.
+inline constexpr std::string_view kNoSommerfeldGround =
+    "NEC2 cannot bury the radials, and a feed wire touching its lossy ground has a feed "
+    "resistance that grows as the segments shrink: the deck lumps the ground at the feed";
+
 // Why no deck can be made of the design with segments up to `longest`
-// metres (feeder wires that touch, a top no longer than the gap, more
-// segments than NEC2 can solve), or empty.
+// metres (no frequency above 0, feeder wires that touch, a top no longer
+// than the gap, more segments than NEC2 can solve), or empty.
 std::string_view NecDeckRefusal(const DesignParameters& design, double longest = kLongestSegment);
 
 // The deck of a design that NecDeckRefusal accepts; `results` are the

@@ -14,25 +14,57 @@ namespace {
 // to far more digits than a wire's resistance needs.
 constexpr double kLargestSeriesArgument = 30;
 
-double Sum(const std::vector<double>& lengths) {
-  double total = 0;
-  for (double length : lengths) total += length;
-  return total;
-}
+// How one wire is cut: a geometric run from `first` while shorter than
+// `longest`, then the rest of the wire in equal segments no longer than
+// `longest` (a count that may be beyond any memory).
+struct Cut {
+  double first = 0;
+  std::size_t graded = 0;
+  double graded_length = 0;
+  double uniform = 1;
+};
 
-// A geometric run from `first` while shorter than `longest`, then the rest
-// of the wire in equal segments no longer than `longest`.
-void GradedLengths(double length, double first, double longest, std::vector<double>& graded,
-                   std::vector<double>& uniform) {
-  graded.clear();
+Cut CutWire(double length, double first, double longest) {
+  Cut cut;
+  cut.first = first;
   double s = first;
-  while (s < longest && Sum(graded) + s < length) {
-    graded.push_back(s);
+  while (s < longest && cut.graded_length + s < length) {
+    cut.graded_length += s;
+    ++cut.graded;
     s *= kSegmentGrowth;
   }
-  const double rest = length - Sum(graded);
-  const double count = std::max(1.0, std::ceil(rest / longest - 1e-9));
-  uniform.assign(static_cast<std::size_t>(count), rest / count);
+  const double rest = length - cut.graded_length;
+  cut.uniform = std::max(1.0, std::ceil(rest / longest - 1e-9));
+  return cut;
+}
+
+std::vector<double> GradedLengths(const Cut& cut) {
+  std::vector<double> lengths;
+  double s = cut.first;
+  for (std::size_t i = 0; i < cut.graded; ++i, s *= kSegmentGrowth) lengths.push_back(s);
+  return lengths;
+}
+
+Point Along(const Point& start, const Point& end, double length, double distance) {
+  Point p{};
+  for (std::size_t i = 0; i < p.size(); ++i)
+    p[i] = start[i] + (end[i] - start[i]) / length * distance;
+  return p;
+}
+
+// The graded part and the uniform part of one straight wire.
+void AddWire(const Point& start, const Point& end, double length, const Cut& cut,
+             std::vector<NecWire>& wires) {
+  const Point middle = Along(start, end, length, cut.graded_length);
+  wires.push_back({start, middle, GradedLengths(cut), true});
+  const double rest = length - cut.graded_length;
+  wires.push_back({middle, end,
+                   std::vector<double>(static_cast<std::size_t>(cut.uniform), rest / cut.uniform),
+                   false});
+}
+
+double FeederOffset(const TeeGeometry& g) {
+  return std::sqrt(g.feeder_run() * g.feeder_run() - g.height * g.height);
 }
 
 }  // namespace
@@ -40,17 +72,19 @@ void GradedLengths(double length, double first, double longest, std::vector<doub
 std::vector<NecWire> HalfWires(const TeeGeometry& g) {
   const double x0 = g.junction_x();
   std::vector<NecWire> wires;
-  std::vector<double> graded;
-  std::vector<double> uniform;
-  GradedLengths(g.height, x0, g.longest, graded, uniform);
-  const double z1 = g.height - Sum(graded);
-  wires.push_back({{x0, 0, g.height}, {x0, 0, z1}, graded, true});
-  wires.push_back({{x0, 0, z1}, {x0, 0, 0.0}, uniform, false});
-  GradedLengths(g.top_length / 2 - x0, x0, g.longest, graded, uniform);
-  const double x1 = x0 + Sum(graded);
-  wires.push_back({{x0, 0, g.height}, {x1, 0, g.height}, graded, true});
-  wires.push_back({{x1, 0, g.height}, {g.top_length / 2, 0, g.height}, uniform, false});
+  const Point junction{x0, 0, g.height};
+  AddWire(junction, {x0, FeederOffset(g), 0.0}, g.feeder_run(),
+          CutWire(g.feeder_run(), x0, g.longest), wires);
+  const double top = g.top_length / 2 - x0;
+  AddWire(junction, {g.top_length / 2, 0, g.height}, top, CutWire(top, x0, g.longest), wires);
   return wires;
+}
+
+double SegmentCount(const TeeGeometry& g) {
+  const double x0 = g.junction_x();
+  const Cut feeder = CutWire(g.feeder_run(), x0, g.longest);
+  const Cut top = CutWire(g.top_length / 2 - x0, x0, g.longest);
+  return 2 * (static_cast<double>(feeder.graded + top.graded) + feeder.uniform + top.uniform);
 }
 
 double SkinResistancePerMetre(double frequency_hz, double radius_m) {

@@ -26,6 +26,8 @@ class SweepRange {
   bool geometric() const { return factor_ != 0; }
   double from() const { return from_; }
   double to() const { return to_; }
+  // STEP as typed, or FACTOR.
+  double step() const { return geometric() ? factor_ : step_; }
 
   // The i-th value. A linear sweep of decimals steps exactly in decimal, so
   // that 0:1:0.1 gives 0.3 and not 0.30000000000000004; a geometric one is

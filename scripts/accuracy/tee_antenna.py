@@ -1,6 +1,6 @@
 """The T antenna of the NEC2 runs, read back from the deck the program writes.
 
-The program builds the deck (model/nec_geometry.cpp and model/nec_deck.cpp,
+The program builds the deck (model/nec_geometry.cpp and cli/nec_deck.cpp,
 printed by tools/nec_deck), so the comparison runs the very geometry that
 `varlock nec` writes. The wires and their segments are read from the deck's
 GW and GC cards, and the copper loss per metre from its LD 2 card.

@@ -56,8 +56,10 @@ TEST(NecGeometry, GradesSegmentsFromTheJunctionAndKeepsTheWiresLengths) {
   a.FeederLength = a.TopHeight;
   for (const Case& c : {Case{a, 432}, Case{testing::SecondDesign(), 520}}) {
     const DesignParameters& d = c.design;
-    const TeeGeometry geometry{d.TopLength, d.TopHeight, d.WireDiameter, d.FeederSpacing};
+    const TeeGeometry geometry{d.TopLength, d.TopHeight, d.FeederLength, d.WireDiameter,
+                               d.FeederSpacing};
     const std::vector<NecWire> half = HalfWires(geometry);
+    EXPECT_EQ(SegmentCount(geometry), static_cast<double>(c.segments));
     ASSERT_EQ(half.size(), 4u);
     std::size_t count = 0;
     for (const NecWire& wire : half) {
@@ -77,6 +79,30 @@ TEST(NecGeometry, GradesSegmentsFromTheJunctionAndKeepsTheWiresLengths) {
     }
     EXPECT_EQ(half[1].end[2], 0.0);  // the feeder reaches the ground
     EXPECT_EQ(half[3].end[0], d.TopLength / 2);
+  }
+}
+
+TEST(NecGeometry, FeedersAreVLongSlopingAwayFromTheTopWhereVExceedsH) {
+  struct Case {
+    double v;
+    double run;     // each feeder wire's length
+    double offset;  // where it meets the ground, along y
+  };
+  for (const Case& c : {Case{10.4, 10.4, std::sqrt(10.4 * 10.4 - 100)}, Case{10, 10, 0},
+                        Case{8, 10, 0}, Case{26, 26, 24}}) {
+    const TeeGeometry geometry{31, 10, c.v, 2, 25};
+    const std::vector<NecWire> half = HalfWires(geometry);
+    EXPECT_NEAR(Total(half[0].lengths) + Total(half[1].lengths), c.run, 1e-12) << c.v;
+    const Point foot = half[1].end;
+    EXPECT_EQ(foot[0], 0.0125);
+    EXPECT_NEAR(foot[1], c.offset, 1e-12) << c.v;
+    EXPECT_EQ(foot[2], 0.0);
+    // The graded part lies on the same straight line from the junction.
+    const Point& bend = half[0].end;
+    EXPECT_NEAR(bend[1] * 10, c.offset * (10 - bend[2]), 1e-9) << c.v;
+    std::size_t count = 0;
+    for (const NecWire& wire : half) count += wire.lengths.size();
+    EXPECT_EQ(SegmentCount(geometry), 2.0 * static_cast<double>(count)) << c.v;
   }
 }
 
@@ -106,17 +132,32 @@ TEST(NecGeometry, SkinResistanceRunsFromDirectCurrentToTheSkinDepthAsymptote) {
 
 TEST(NecDeck, RefusesWhatNec2CannotModel) {
   struct Case {
-    double J, U, T;
+    double J, U, T, F;
     bool refused;
   };
   for (const Case& c :
-       {Case{2, 25, 31, false}, Case{0, 25, 31, true}, Case{2, 2, 31, true}, Case{2, 1, 31, true},
-        Case{2, 0, 31, true}, Case{2, 25, 0.025, true}, Case{2, 25, 0.026, false}}) {
+       {Case{2, 25, 31, 0.137, false}, Case{0, 25, 31, 0.137, true}, Case{2, 2, 31, 0.137, true},
+        Case{2, 1, 31, 0.137, true}, Case{2, 0, 31, 0.137, true}, Case{2, 25, 0.025, 0.137, true},
+        Case{2, 25, 0.026, 0.137, false}, Case{2, 25, 31, 0, true}, Case{2, 25, 31, -0.137, true},
+        Case{2, 25, 31, NAN, true}, Case{2, 25, 31, 1e-9, false}}) {
     DesignParameters d = testing::WorkedDesign();
     d.WireDiameter = c.J;
     d.FeederSpacing = c.U;
     d.TopLength = c.T;
-    EXPECT_EQ(!NecDeckRefusal(d).empty(), c.refused) << c.J << " " << c.U << " " << c.T;
+    d.Frequency = c.F;
+    EXPECT_EQ(!NecDeckRefusal(d).empty(), c.refused)
+        << c.J << " " << c.U << " " << c.T << " " << c.F;
+  }
+  // The cap counts the segments the deck has, graded ones and the feeders'
+  // slope included: T = 1229.8 m, 9998 segments by its length alone, has more.
+  for (const double t : {1200.0, 1220.0, 1229.8, 1240.0}) {
+    DesignParameters d = testing::WorkedDesign();
+    d.TopLength = t;
+    std::size_t written = 0;
+    for (const Card& wire : CardsNamed(Cards(Deck(d).text), "GW")) {
+      written += static_cast<std::size_t>(std::stoi(wire[2]));
+    }
+    EXPECT_EQ(NecDeckRefusal(d).empty(), written <= 10000) << t << " m: " << written;
   }
   // The worked design has 432 segments: at a sixteenth of the length, 6912.
   DesignParameters large = testing::WorkedDesign();
@@ -151,29 +192,51 @@ TEST(NecDeck, CommentsTheDesignThenBuildsTheAntennaAndItsLoads) {
   }
 
   EXPECT_EQ(CardsNamed(cards, "GW").size(), 8u);
-  EXPECT_THAT(deck.text, ::testing::HasSubstr(" 432 segments.\n"));
+  // V = 10.4 m: each feeder slopes 2.86 m away to be V long.
+  EXPECT_THAT(deck.text, ::testing::HasSubstr(" 438 segments.\n"));
+  EXPECT_THAT(deck.text, ::testing::HasSubstr("along y, to 2.85657 m.\n"));
   EXPECT_EQ(CardsNamed(cards, "GN"), (std::vector<Card>{{"GN", "1"}}));
   EXPECT_EQ(CardsNamed(cards, "LD")[0][1], "2");
   EXPECT_NEAR(std::stod(CardsNamed(cards, "LD")[0][5]), SkinResistancePerMetre(137e3, 0.001), 1e-9);
 
-  // Coil and ground loss in series at each of the two parallel feeds, twice
-  // over so that the pair adds the model's figures once.
+  // At each of the two parallel feeds, twice over so that the pair adds the
+  // model's figures once: coil and ground loss with the radials' reactance
+  // in series, and the coil in parallel with its self-capacitance.
   const std::vector<Card> sources = CardsNamed(cards, "EX");
   ASSERT_EQ(sources.size(), 2u);
   std::vector<Card> loads = CardsNamed(cards, "LD");
   loads.erase(loads.begin());
-  ASSERT_EQ(loads.size(), 2u);
+  ASSERT_EQ(loads.size(), 4u);
+  const double omega = 2 * kPi * 137e3;
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(loads[i][1], "0");
-    EXPECT_EQ(loads[i][2], sources[i][2]);  // tag
-    EXPECT_EQ(loads[i][3], sources[i][3]);  // segment
-    EXPECT_EQ(loads[i][4], sources[i][3]);
+    const Card& series = loads[2 * i];
+    const Card& coil = loads[2 * i + 1];
+    for (const Card& load : {series, coil}) {
+      EXPECT_EQ(load[2], sources[i][2]);  // tag
+      EXPECT_EQ(load[3], sources[i][3]);  // segment
+      EXPECT_EQ(load[4], sources[i][3]);
+    }
+    EXPECT_EQ(series[1], "0");
     const double ohms =
         results.CoilResistance + results.RadialSystemResistance + results.OtherGroundLossResistance;
-    EXPECT_NEAR(std::stod(loads[i][5]), 2 * ohms, 2 * ohms * 1e-8);
-    EXPECT_NEAR(std::stod(loads[i][6]), 2 * results.CoilInductance * 1e-6,
+    EXPECT_NEAR(std::stod(series[5]), 2 * ohms, 2 * ohms * 1e-8);
+    EXPECT_EQ(series[6], "0");
+    // The radials' reactance, capacitive as the model adds it to the antenna's.
+    EXPECT_NEAR(1 / (omega * std::stod(series[7])), 2 * results.RadialSystemReactance,
+                results.RadialSystemReactance * 1e-8);
+    EXPECT_EQ(coil[1], "1");
+    EXPECT_EQ(coil[5], "0");  // no resistance across the coil
+    EXPECT_NEAR(std::stod(coil[6]), 2 * results.CoilInductance * 1e-6,
                 results.CoilInductance * 1e-14);
+    EXPECT_NEAR(std::stod(coil[7]), results.CoilSelfCapacitance * 1e-12 / 2,
+                results.CoilSelfCapacitance * 1e-20);
   }
+  // The coil with its self-capacitance tunes out the model's antenna and
+  // radials: the figure the deck compares with NEC2's antenna.
+  const double inductive = omega * results.CoilInductance * 1e-6;
+  const double capacitive = 1 / (omega * results.CoilSelfCapacitance * 1e-12);
+  EXPECT_NEAR(inductive * capacitive / (capacitive - inductive),
+              results.BaseReactance + results.RadialSystemReactance, 1e-6);
   // The sources sit on the last segment of the wires that reach the ground.
   const std::vector<Card> wires = CardsNamed(cards, "GW");
   for (const Card& source : sources) {
@@ -186,28 +249,22 @@ TEST(NecDeck, CommentsTheDesignThenBuildsTheAntennaAndItsLoads) {
   EXPECT_EQ(CardsNamed(cards, "RP").size(), 1u);
 }
 
-TEST(NecDeck, OptionsLeaveOutTheLoadsAndTheLossOrPutTheSoilUnderTheAntenna) {
+TEST(NecDeck, OptionsLeaveOutTheLoadsAndTheLossOrSweepTheFrequency) {
   NecOptions bare;
   bare.loads = false;
   bare.wire_loss = false;
   EXPECT_TRUE(CardsNamed(Cards(Deck(testing::WorkedDesign(), bare).text), "LD").empty());
 
-  for (int soil = 1; soil <= 5; ++soil) {
-    DesignParameters design = testing::WorkedDesign();
-    SetSoil(design, soil);
-    NecOptions options;
-    options.ground = NecGround::Sommerfeld;
-    const std::vector<Card> ground = CardsNamed(Cards(Deck(design, options).text), "GN");
-    ASSERT_EQ(ground.size(), 1u);
-    EXPECT_EQ(ground[0][1], "2");
-    EXPECT_DOUBLE_EQ(std::stod(ground[0][5]), SoilTable[soil - 1].permittivity);
-    EXPECT_NEAR(std::stod(ground[0][6]) * SoilTable[soil - 1].resistivity, 1, 1e-8);
-  }
-
   NecOptions sweep;
   sweep.sweep = NecFrequencies{0.13, 0.001, 11, false};
   EXPECT_EQ(CardsNamed(Cards(Deck(testing::WorkedDesign(), sweep).text), "FR"),
             (std::vector<Card>{{"FR", "0", "11", "0", "0", "0.130000000", "0.001000000"}}));
+  // A step is written with every digit it has, never as 0.000000000.
+  for (const auto& [step, written] : {std::pair{1e-10, "1e-10"}, std::pair{1.5e-9, "1.5e-09"},
+                                      std::pair{0.0005, "0.000500000"}}) {
+    sweep.sweep = NecFrequencies{0.137, step, 3, false};
+    EXPECT_EQ(CardsNamed(Cards(Deck(testing::WorkedDesign(), sweep).text), "FR")[0][6], written);
+  }
   sweep.sweep = NecFrequencies{0.1, 2, 4, true};
   EXPECT_EQ(CardsNamed(Cards(Deck(testing::WorkedDesign(), sweep).text), "FR")[0][1], "1");
 }
@@ -256,7 +313,36 @@ TEST(NecDeck, WarnsOfSegmentsTooShortForTheWireAndOfADesignOutOfRange) {
 
   DesignParameters beyond = testing::SecondDesign(3000);
   EXPECT_THAT(Deck(beyond).warnings,
-              ::testing::ElementsAre(::testing::HasSubstr("outside the model's range")));
+              ::testing::ElementsAre(::testing::HasSubstr("outside the model's range"),
+                                     ::testing::HasSubstr("past its natural resonance")));
+}
+
+TEST(NecDeck, WarnsWhereTheModelsCoilDoesNotTuneTheNec2Antenna) {
+  struct Case {
+    double t, h, v;
+    bool warned;
+  };
+  // Short tops, where the model's reactance is 10 to 14 % above NEC2's; the
+  // worked design, 5 %; a long low top, 2 %.
+  for (const Case& c : {Case{31, 10, 10.4, false}, Case{60, 5, 5, false}, Case{3, 10, 10.4, true},
+                        Case{3, 20, 20, true}, Case{1, 1, 1, true}}) {
+    DesignParameters design = testing::WorkedDesign();
+    design.TopLength = c.t;
+    design.TopHeight = c.h;
+    design.FeederLength = c.v;
+    const NecDeck deck = Deck(design);
+    const std::string where = "T " + std::to_string(c.t) + " H " + std::to_string(c.h);
+    if (c.warned) {
+      EXPECT_THAT(deck.warnings, ::testing::ElementsAre(::testing::HasSubstr("not resonant at F")))
+          << where;
+      EXPECT_THAT(deck.text, ::testing::HasSubstr("CM WARNING: the model's coil tunes ")) << where;
+    } else {
+      EXPECT_TRUE(deck.warnings.empty()) << where;
+    }
+    NecOptions bare;
+    bare.loads = false;
+    EXPECT_TRUE(Deck(design, bare).warnings.empty()) << where << ": no coil, nothing to tune";
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ with status 77, which CTest reports as skipped.
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -111,6 +112,26 @@ def within(value, reference, fraction):
     return abs(value - reference) <= fraction * abs(reference)
 
 
+def comments(path):
+    """The comment cards of a deck as one line of text."""
+    with open(path) as f:
+        return " ".join(line[3:].strip() for line in f if line.startswith("CM "))
+
+
+def estimate(path):
+    """The coil's reactance with its self-capacitance, and the estimate of
+    what NEC2's antenna and the radials need, from a loaded deck's comments."""
+    text = comments(path)
+    coil = re.search(r"self-capacitance (\S+) ohm\. What", text)
+    needed = re.search(r"electrostatic capacitance: (\S+) ohm", text)
+    expect(coil and needed, f"no coil or estimate in the comments: {text!r}")
+    return float(coil.group(1)), float(needed.group(1))
+
+
+def radials_reactance(path):
+    return float(re.search(r"the radials' reactance, (\S+) ohm", comments(path)).group(1))
+
+
 def loaded_feed_is_the_models_total_resistance(folder):
     for name, args in LOADED_DESIGNS.items():
         path, _ = deck(folder, name.replace(" ", "_") + ".nec", *args)
@@ -143,16 +164,20 @@ def antenna_alone_reproduces_the_accuracy_figures(folder):
 
 
 def sweep_passes_through_resonance_at_f(folder):
-    path, _ = deck(folder, "sweep.nec", "--sweep", "133:141:1")
+    path, _ = deck(folder, "sweep.nec", "--sweep", "125:141:1")
     impedances = feed_impedances(nec2c(folder, path))
-    expect(len(impedances) == 9, f"{len(impedances)} frequencies")
+    expect(len(impedances) == 17, f"{len(impedances)} frequencies")
     reactances = [z.imag for z in impedances]
     expect(all(a < b for a, b in zip(reactances, reactances[1:])),
            f"the tuned antenna's reactance rises through the sweep: {reactances}")
-    expect(reactances[0] < 0 < reactances[-1], f"no resonance between 133 and 141 kHz")
-    # The coil is the one designed for 137 kHz: the least reactance is there.
-    least = min(range(9), key=lambda i: abs(reactances[i]))
-    expect(least == 4, f"nearest resonance at {133 + least} kHz: {reactances}")
+    # The coil is the one designed for 137 kHz, 5 % above what NEC2's antenna
+    # needs there (the model's reactance error), so the antenna resonates a
+    # few kilohertz below F, where the comment cards' estimate puts it.
+    crossing = next(125 + i for i in range(16) if reactances[i] < 0 <= reactances[i + 1])
+    coil, needed = estimate(path)
+    expected = 137 / math.sqrt(coil / needed)
+    expect(abs(crossing + 0.5 - expected) <= 1.5,
+           f"resonance between {crossing} and {crossing + 1} kHz, estimated {expected:.1f}")
 
 
 def below_nec2s_range_warns_and_still_writes(folder):
@@ -170,13 +195,135 @@ def below_nec2s_range_warns_and_still_writes(folder):
            f"at 137 kHz: status {run.returncode}, stderr {run.stderr!r}")
 
 
-def sommerfeld_ground_runs(folder):
-    path, _ = deck(folder, "sommerfeld.nec", "--ground", "sommerfeld", "S=4")
-    text = nec2c(folder, path)
-    expect("RADIATION PATTERNS" in text, "no pattern in the nec2c output")
+def subdivided(deck_text, factor):
+    """The deck with every uniform wire cut into `factor` times as many
+    segments, the sources and loads moved to the new last segment."""
+    cards = deck_text.splitlines()
+    counts = {}
+    out = []
+    for i, card in enumerate(cards):
+        fields = card.split()
+        if fields and fields[0] == "GW" and not cards[i + 1].startswith("GC"):
+            counts[fields[1]] = (fields[2], str(int(fields[2]) * factor))
+            fields[2] = counts[fields[1]][1]
+            card = " ".join(fields)
+        elif fields and fields[0] in ("EX", "LD") and fields[2] in counts:
+            old, new = counts[fields[2]]
+            fields[3:5] = [new if f == old else f for f in fields[3:5]]
+            card = " ".join(fields)
+        out.append(card)
+    return "\n".join(out) + "\n"
+
+
+def sommerfeld_ground_is_refused_for_a_feed_resistance_that_never_converges(folder):
+    path = folder.file("sommerfeld.nec")
+    run = varlock("nec", WORKED, "--ground", "sommerfeld", "--output", path)
+    expect(run.returncode == 2 and run.stdout == "" and run.stderr.count("\n") == 1
+           and "NEC2 cannot bury the radials" in run.stderr, f"{run.returncode} {run.stderr!r}")
+    expect(not os.path.exists(path), "a deck was written")
+    # Why: the antenna alone over the soil's Sommerfeld ground, its feed wires
+    # touching it. Each halving of the segments raises the feed resistance by
+    # far more than 5 %, where over perfect ground it holds within 1 %.
+    bare, _ = deck(folder, "bare.nec", "--no-loads")
+    with open(bare) as f:
+        perfect = f.read()
+    lossy = perfect.replace("GN 1\n", "GN 2 0 0 0 12 1.00000000e-02\n")
+    resistances = {}
+    for ground, text in (("perfect", perfect), ("sommerfeld", lossy)):
+        for factor in (1, 2, 4):
+            name = folder.file(f"{ground}_{factor}.nec")
+            with open(name, "w") as f:
+                f.write(subdivided(text, factor))
+            [z] = feed_impedances(nec2c(folder, name))
+            resistances.setdefault(ground, []).append(z.real)
+    for ground, most in (("perfect", 0.01), ("sommerfeld", None)):
+        r = resistances[ground]
+        steps = [b / a - 1 for a, b in zip(r, r[1:])]
+        if most is None:
+            expect(all(step > 0.05 for step in steps), f"{ground}: {r} ohm converges")
+        else:
+            expect(all(abs(step) <= most for step in steps), f"{ground}: {r} ohm")
+
+
+# Designs over the worked file, from short tops to a long low one, where
+# NEC2 converges on the deck's segments (a top and feeder of 1 m do not:
+# there NEC2's reactance is 9 % above the estimate on them, and falls toward
+# it, to 2 %, as the longest segment shrinks from 0.125 to 0.016 m).
+ESTIMATED = [[], ["V=10"], ["T=3"], ["T=0.5"], ["T=3", "H=5", "V=5"], ["T=10", "V=10"],
+             ["T=3", "H=20", "V=20"], ["T=100", "H=20", "V=20"], ["T=60", "H=5", "V=5"],
+             ["F=60"], ["F=475"], ["F=1000"], *LOADED_DESIGNS.values()]
+
+
+def estimated_reactance_is_within_3_percent_of_nec2s(folder):
+    for index, args in enumerate(ESTIMATED):
+        name = str(index)
+        loaded, _ = deck(folder, f"loaded_{name}.nec", *args)
+        _, needed = estimate(loaded)
+        alone, _ = deck(folder, f"alone_{name}.nec", *args, "--no-loads")
+        [z] = feed_impedances(nec2c(folder, alone))
+        antenna = needed - radials_reactance(loaded)
+        expect(within(antenna, -z.imag, 0.03),
+               f"{args}: estimated {antenna:.5g} ohm, NEC2 {-z.imag:.5g} ohm")
+
+
+def warns_where_the_coil_does_not_tune_nec2s_antenna(folder):
+    # The worked design's coil is 5 % off NEC2's antenna, short tops' 12 %.
+    for args, warned in (([], False), (["T=3"], True), (["T=3", "H=20", "V=20"], True),
+                         (["T=60", "H=5", "V=5"], False)):
+        name = "_".join(args) or "worked"
+        path, err = deck(folder, f"tuned_{name}.nec", *args)
+        coil, _ = estimate(path)
+        [z] = feed_impedances(nec2c(folder, path))
+        expect((z.imag > 0.10 * coil) == warned,
+               f"{name}: NEC2's feed reactance {z.imag:.4g} ohm against the coil's {coil:.4g}")
+        with open(path) as f:
+            carded = "CM WARNING: the model's coil tunes " in f.read()
+        expect(carded == warned and ("not resonant at F" in err) == warned
+               and err.count("\n") == int(warned), f"{name}: warned {carded}, stderr {err!r}")
+
+
+def coil_self_capacitance_and_v_are_in_the_deck(folder):
+    # On a top and feeder of 1 m the coil's self-capacitance is a third of
+    # its tuning: the inductance alone, 43 kohm, is far from the 65 kohm that
+    # NEC2's antenna has on the deck's segments; with it the coil tunes.
+    path, _ = deck(folder, "one_metre.nec", "T=1", "H=1", "V=1")
+    coil, _ = estimate(path)
+    [z] = feed_impedances(nec2c(folder, path))
+    expect(abs(z.imag) <= 0.05 * coil, f"feed reactance {z.imag:.4g} ohm, coil {coil:.4g} ohm")
     with open(path) as f:
-        cards = [line.split() for line in f]
-    expect(["GN", "2", "0", "0", "0", "10", "4.00000000e-03"] in cards, "GN 2 of soil type 4")
+        cards = f.readlines()
+    without = folder.file("one_metre_inductance_alone.nec")
+    with open(without, "w") as f:
+        f.writelines(" ".join(c.split()[:7] + ["0"]) + "\n" if c.startswith("LD 1 ") else c
+                     for c in cards)
+    [bare] = feed_impedances(nec2c(folder, without))
+    expect(bare.imag < -0.3 * coil, f"without the self-capacitance {bare.imag:.4g} ohm")
+    # Each feeder wire is V long where V > H; H long, straight down, where V < H.
+    for v, run, offset in (("12", 12, math.sqrt(12 ** 2 - 10 ** 2)), ("8", 10, 0)):
+        path, _ = deck(folder, f"V{v}.nec", f"V={v}")
+        with open(path) as f:
+            wires = [c.split() for c in f if c.startswith("GW ")]
+        feeder = [w for w in wires[:len(wires) // 2] if float(w[3]) == float(w[6])]
+        ends = [[float(x) for x in w[3:9]] for w in feeder]
+        length = sum(math.dist(e[:3], e[3:]) for e in ends)
+        expect(abs(length - run) < 1e-6 and abs(ends[-1][4] - offset) < 1e-6
+               and ends[-1][5] == 0, f"V={v}: feeder {length} m to y {ends[-1][4]}")
+        nec2c(folder, path)
+
+
+def step_and_segments_are_the_decks_own(folder):
+    path, _ = deck(folder, "fine.nec", "--sweep", "137:137.0000003:0.0000001")
+    with open(path) as f:
+        frequency = [c.split() for c in f if c.startswith("FR ")]
+    expect(frequency == [["FR", "0", "4", "0", "0", "0.137000000", "1e-10"]], f"{frequency}")
+    expect(len(feed_impedances(nec2c(folder, path))) == 4, "four frequencies")
+    # The largest top under the cap: its GW cards hold the segments its
+    # comment counts, and no more than 10000.
+    path, _ = deck(folder, "large.nec", "T=1225", "--no-loads")
+    with open(path) as f:
+        text = f.read()
+    written = sum(int(c.split()[2]) for c in text.splitlines() if c.startswith("GW "))
+    expect(f": {written} segments." in text and 9900 < written <= 10000, f"{written} segments")
 
 
 def bad_input_writes_nothing(folder):
@@ -184,8 +331,14 @@ def bad_input_writes_nothing(folder):
     for args, message in (
             (["U=2"], "varlock nec: U, the feeder spacing, must exceed J"),
             (["X=1"], "varlock nec: X=1: X is not a design value"),
-            (["--ground", "wet"], "varlock nec: --ground wet: the grounds are perfect"),
-            (["--sweep", "0:10:1"], "varlock nec: --sweep 0:10:1: the frequencies start above 0"),
+            (["--ground", "wet"], "varlock nec: --ground wet: the only ground is perfect"),
+            (["--ground", "Sommerfeld"], "varlock nec: --ground Sommerfeld: NEC2 cannot bury"),
+            (["F=0"], "varlock nec: F, the frequency, must be above 0 kHz"),
+            (["F=-137"], "varlock nec: F, the frequency, must be above 0 kHz"),
+            (["--sweep", "0:10:1"], "varlock nec: --sweep 0:10:1: every frequency must be above 0"),
+            (["--sweep", "100:-100:-50"], "varlock nec: --sweep 100:-100:-50: every frequency"),
+            (["--sweep", "200:0:-50"], "varlock nec: --sweep 200:0:-50: every frequency"),
+            (["T=1229.8", "V=10"], "varlock nec: the antenna needs more than 10000 segments"),
             (["--sweep", "130:140:0"], "varlock nec: --sweep 130:140:0: a step of 0"),
             (["T=1e9"], "varlock nec: the antenna needs more than 10000 segments"),
             (["F=130:140:1"], "varlock nec: F=130:140:1: a deck holds one design; --sweep")):
@@ -225,7 +378,10 @@ def deck_that_cannot_be_written(folder):
 CASES = {case.__name__: case for case in (
     loaded_feed_is_the_models_total_resistance, antenna_alone_reproduces_the_accuracy_figures,
     sweep_passes_through_resonance_at_f, below_nec2s_range_warns_and_still_writes,
-    sommerfeld_ground_runs, bad_input_writes_nothing, deck_that_cannot_be_written)}
+    sommerfeld_ground_is_refused_for_a_feed_resistance_that_never_converges,
+    estimated_reactance_is_within_3_percent_of_nec2s, warns_where_the_coil_does_not_tune_nec2s_antenna,
+    coil_self_capacitance_and_v_are_in_the_deck, step_and_segments_are_the_decks_own,
+    bad_input_writes_nothing, deck_that_cannot_be_written)}
 
 
 def run(program, case):
