@@ -25,7 +25,8 @@ constexpr std::string_view kHeading =
 constexpr std::string_view kFileLine = "# file = ";
 constexpr std::string_view kBaseLine = "# base = ";
 constexpr std::string_view kChangedLine = "# changed = ";
-// The design file's own name, cut to this, makes a copy's name readable.
+// The design file's own name, cut to this and its characters beyond
+// letters, digits, ".", "-" and "_" written "_", makes a copy's name readable.
 constexpr std::size_t kNameShown = 100;
 
 std::string Hex(std::uint64_t value) {
@@ -192,8 +193,14 @@ bool KeepRecoveryCopy(const std::string& folder, RecoveryCopy& copy, std::string
                            "\n" + copy.design;
   // Written under a hidden name, then linked to its own: a reader never
   // sees half a copy, and no copy is ever replaced.
-  const std::string name = NameStart(copy.file) + NameOf(copy.file).substr(0, kNameShown) +
-                           "." + std::to_string(::getpid()) + ".XXXXXX";
+  std::string shown = NameOf(copy.file).substr(0, kNameShown);
+  for (char& ch : shown) {
+    const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                       (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '_';
+    if (!plain) ch = '_';
+  }
+  const std::string name =
+      NameStart(copy.file) + shown + "." + std::to_string(::getpid()) + ".XXXXXX";
   std::string temporary = folder + "/." + name;
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
