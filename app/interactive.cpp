@@ -10,9 +10,9 @@
 
 #include "cli/exit_status.hpp"
 #include "console/console.hpp"
-#include "shell/driver.hpp"
 #include "session/design_session.hpp"
 #include "session/disk_policy.hpp"
+#include "shell/driver.hpp"
 #include "terminal/terminal.hpp"
 
 namespace varlock {
@@ -73,10 +73,10 @@ int RunInteractive(const std::optional<std::string>& design_path) {
   if (!outcome.message.empty()) std::fprintf(stderr, "%s\n", outcome.message.c_str());
   if (!file) return outcome.status;
   std::string report;
-  const bool saved = file->Finish({outcome.design, outcome.save == SaveChoice::KeepBoth,
-                                   outcome.unsaved, outcome.status == kDiscardStatus,
-                                   outcome.recovered_used},
-                                  report);
+  const bool saved =
+      file->Finish({outcome.design, outcome.save == SaveChoice::KeepBoth, outcome.unsaved,
+                    outcome.status == kDiscardStatus, outcome.recovered_used},
+                   report);
   std::fputs(report.c_str(), stderr);
   return saved ? outcome.status : kFailedStatus;
 }

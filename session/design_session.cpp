@@ -48,7 +48,8 @@ bool FileSession::Open(std::string& error) {
   key_ = policy_.KeyOf(path_);
   std::vector<std::string> notices;
   if (const std::string refusal = policy_.SaveRefusal(path_); !refusal.empty()) {
-    notices.push_back(path_ + " cannot be saved: " + refusal + "; at Q a changed design goes to stderr");
+    notices.push_back(path_ + " cannot be saved: " + refusal +
+                      "; at Q a changed design goes to stderr");
   }
   if (const std::string refusal = policy_.KeepingRefusal(); !refusal.empty()) {
     notices.push_back(refusal);
@@ -89,8 +90,7 @@ std::string FileSession::TextOf(const TypedDesign& design) const {
   return RewriteDesignText(loaded_.text, loaded_.values, design);
 }
 
-bool FileSession::Save(const TypedDesign& design, bool keep_both, std::string& report,
-                       bool& kept) {
+bool FileSession::Save(const TypedDesign& design, bool keep_both, std::string& report, bool& kept) {
   kept = true;
   if (!TypedValuesDiffer(loaded_.values, design)) return true;
   const std::string text = TextOf(design);
@@ -98,7 +98,8 @@ bool FileSession::Save(const TypedDesign& design, bool keep_both, std::string& r
   std::string where;
   if (keep_both) {
     if (policy_.SaveBeside(path_, text, where, error)) {
-      report += Line(path_ + " was changed on disk and is left as it is; the design is in " + where);
+      report +=
+          Line(path_ + " was changed on disk and is left as it is; the design is in " + where);
       return true;
     }
   } else if (policy_.Save(path_, text, error)) {

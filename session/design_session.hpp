@@ -7,11 +7,10 @@
 // never replaces another session's.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <array>
 
 #include "model/design_row.hpp"
 #include "session/session_policy.hpp"

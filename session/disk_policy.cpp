@@ -64,9 +64,9 @@ bool DiskPolicy::SaveBeside(const std::string& path, std::string_view text, std:
   const std::string target = LinkTarget(path);
   // The design's edits are as private as the design.
   struct stat design {};
-  const std::optional<mode_t> mode =
-      ::stat(target.c_str(), &design) == 0 ? std::optional<mode_t>(design.st_mode & 0777)
-                                           : std::nullopt;
+  const std::optional<mode_t> mode = ::stat(target.c_str(), &design) == 0
+                                         ? std::optional<mode_t>(design.st_mode & 0777)
+                                         : std::nullopt;
   for (int number = 1; number <= kMostKept; ++number) {
     const std::string name = KeptName(target, number);
     if (StampOf(name) || LinkTarget(name) != name) continue;

@@ -1,11 +1,11 @@
 // The top of the program: the design cycle and the command loop.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-#include <array>
 
 #include "console/console.hpp"
 #include "model/design_parameters.hpp"
@@ -30,7 +30,7 @@ struct RecoveredEdits {
 // the entries took them: a file opens on the screen the same values typed
 // would give, and what was typed is what goes back to the file.
 struct DesignSession {
-  std::optional<TypedDesign> start;      // the file's whole design
+  std::optional<TypedDesign> start;       // the file's whole design
   std::vector<RecoveredEdits> recovered;  // offered back first, one after another
   // Asked at Q with the design to be saved: whether saving it would write
   // over a change made to the file on disk since it was read.

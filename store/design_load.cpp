@@ -20,8 +20,8 @@ bool LoadDesignFile(const std::string& path, LoadPurpose purpose, LoadedDesign& 
   if (path != kStandardStream) {
     if (const std::string old = CutShortSave(path); !old.empty()) {
       // cp, not mv: the file was written in place to keep its links and owner.
-      error = path + ": a save into it was cut short; its text from before is in " + old +
-              "; cp " + old + " " + path + " puts it back; then remove " + old;
+      error = path + ": a save into it was cut short; its text from before is in " + old + "; cp " +
+              old + " " + path + " puts it back; then remove " + old;
       return false;
     }
   }

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,8 +18,7 @@ namespace varlock {
 
 namespace {
 
-constexpr std::string_view kStandardOutputNames[] = {"/dev/stdout", "/dev/fd/1",
-                                                     "/proc/self/fd/1"};
+constexpr std::string_view kStandardOutputNames[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
 
 // The temporaries of open outputs, for a signal handler to remove: the
 // names of the few outputs a command has open at once, each slot taken
@@ -188,9 +187,9 @@ bool SameFile(const std::string& input, const std::string& output) {
   struct stat first {};
   struct stat second {};
   // Standard input behind "-" can be written over only when it is a file.
-  const bool read_exists = input == kStandardStream ? ::fstat(STDIN_FILENO, &first) == 0 &&
-                                                          S_ISREG(first.st_mode)
-                                                    : ::stat(input.c_str(), &first) == 0;
+  const bool read_exists = input == kStandardStream
+                               ? ::fstat(STDIN_FILENO, &first) == 0 && S_ISREG(first.st_mode)
+                               : ::stat(input.c_str(), &first) == 0;
   if (read_exists && ::stat(output.c_str(), &second) == 0) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   }

@@ -57,5 +57,4 @@ bool NamesStandardOutput(const std::string& path);
 // shell has opened it before the program reads.
 bool SameFile(const std::string& input, const std::string& output);
 
-
 }  // namespace varlock

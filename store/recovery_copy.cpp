@@ -78,13 +78,11 @@ std::string Unsafe(const std::string& folder) {
            std::to_string(status.st_uid) + "; unsaved edits are neither kept nor read there";
   }
   if ((status.st_mode & 022) != 0) {
-    return "bad owner or permissions on " + folder + ": others may write it (mode " +
-           [&] {
-             char mode[8];
-             std::snprintf(mode, sizeof mode, "%04o", status.st_mode & 07777);
-             return std::string(mode);
-           }() +
-           "); unsaved edits are neither kept nor read there";
+    return "bad owner or permissions on " + folder + ": others may write it (mode " + [&] {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", status.st_mode & 07777);
+      return std::string(mode);
+    }() + "); unsaved edits are neither kept nor read there";
   }
   return {};
 }
@@ -174,7 +172,7 @@ std::vector<RecoveryCopy> FindRecoveryCopies(const std::string& folder, const st
   }
   ::closedir(listing);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    return a.first.tv_sec != b.first.tv_sec ? a.first.tv_sec < b.first.tv_sec
+    return a.first.tv_sec != b.first.tv_sec     ? a.first.tv_sec < b.first.tv_sec
            : a.first.tv_nsec != b.first.tv_nsec ? a.first.tv_nsec < b.first.tv_nsec
                                                 : a.second.path < b.second.path;
   });
@@ -187,10 +185,9 @@ bool KeepRecoveryCopy(const std::string& folder, RecoveryCopy& copy, std::string
   if (!MakeFolders(folder, error)) return false;
   error = Refusal(folder);
   if (!error.empty()) return false;
-  const std::string text = std::string(kHeading) + std::string(kFileLine) +
-                           LineEscaped(copy.file) + "\n" + std::string(kBaseLine) +
-                           Hex(copy.base) + "\n" + std::string(kChangedLine) + copy.changed +
-                           "\n" + copy.design;
+  const std::string text = std::string(kHeading) + std::string(kFileLine) + LineEscaped(copy.file) +
+                           "\n" + std::string(kBaseLine) + Hex(copy.base) + "\n" +
+                           std::string(kChangedLine) + copy.changed + "\n" + copy.design;
   // Written under a hidden name, then linked to its own: a reader never
   // sees half a copy, and no copy is ever replaced.
   std::string shown = NameOf(copy.file).substr(0, kNameShown);

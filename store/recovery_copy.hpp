@@ -27,11 +27,11 @@ struct RecoveryFolder {
 RecoveryFolder FindRecoveryFolder();
 
 struct RecoveryCopy {
-  std::string path;     // the copy's own file
-  std::string file;     // the absolute path of the design file it belongs to
+  std::string path;        // the copy's own file
+  std::string file;        // the absolute path of the design file it belongs to
   std::uint64_t base = 0;  // TextHash of the file's text the edits were made on
-  std::string changed;  // the letters that the edits changed
-  std::string design;   // the design, as the file would be saved
+  std::string changed;     // the letters that the edits changed
+  std::string design;      // the design, as the file would be saved
 };
 
 // A hash of a design file's text, to tell whether the file changed since.

@@ -1,8 +1,8 @@
 #include "store/text_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,7 +95,8 @@ std::string CannotWriteBeside(const std::string& path, int error_number) {
       ::access(folder.c_str(), W_OK | X_OK) != 0) {
     const int cause = errno;
     return "cannot write " + path + ": the folder " + folder +
-           (cause == ENOENT ? " does not exist" : " cannot be written: " + std::string(std::strerror(cause)));
+           (cause == ENOENT ? " does not exist"
+                            : " cannot be written: " + std::string(std::strerror(cause)));
   }
   return CannotWrite(path, error_number);
 }

@@ -16,9 +16,9 @@
 #include "console/console.hpp"
 #include "model/radiated_power.hpp"
 #include "model/shown_results.hpp"
-#include "shell/driver.hpp"
 #include "session/design_session.hpp"
 #include "session/memory_policy.hpp"
+#include "shell/driver.hpp"
 #include "store/design_file.hpp"
 #include "web/design_link.hpp"
 #include "web/page_keys.hpp"
@@ -78,10 +78,10 @@ int RunPage(const std::vector<std::string>& arguments) {
     Console console(keys);
     DesignSession session;
     session.start = start.design;
-    outcome = RunVarlock(console, session,
-                         [](const DesignParameters& design, const DesignResults&) {
-                           DesignShown(DesignLink(design).c_str());
-                         });
+    outcome =
+        RunVarlock(console, session, [](const DesignParameters& design, const DesignResults&) {
+          DesignShown(DesignLink(design).c_str());
+        });
   }
   // On Q the design goes to the page as its file would be saved, changed or not.
   std::string saved;

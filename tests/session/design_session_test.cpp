@@ -115,9 +115,9 @@ TEST_F(FileSessionTest, OffersOnlyTheValuesEachSessionChanged) {
 struct EndCase {
   const char* name;
   std::vector<bool> used;
-  bool quit;           // Q, saved; else a hang-up with the design changed
-  bool discard;        // Ctrl-C
-  std::size_t left;    // kept edits afterwards, the new ones included
+  bool quit;         // Q, saved; else a hang-up with the design changed
+  bool discard;      // Ctrl-C
+  std::size_t left;  // kept edits afterwards, the new ones included
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) {
@@ -135,10 +135,10 @@ TEST_P(SessionEndTest, ForgetsOnlyWhatIsSafeToForget) {
   ASSERT_EQ(session.offers().size(), 2u);
   const TypedDesign design = With(With(Worked(), 'F', 472), 'C', 250);
   std::string report;
-  EXPECT_TRUE(session.Finish({GetParam().quit ? std::optional(design) : std::nullopt, false,
-                              GetParam().quit ? std::nullopt : std::optional(design),
-                              GetParam().discard, GetParam().used},
-                             report));
+  EXPECT_TRUE(session.Finish(
+      {GetParam().quit ? std::optional(design) : std::nullopt, false,
+       GetParam().quit ? std::nullopt : std::optional(design), GetParam().discard, GetParam().used},
+      report));
   EXPECT_EQ(Kept(), GetParam().left) << report;
 }
 
@@ -203,7 +203,8 @@ TEST(MemoryPolicy, SavesForTheDownloadAndKeepsEditsInMemory) {
   ASSERT_TRUE(second.Open(error)) << error;
   ASSERT_EQ(second.offers().size(), 1u);
   EXPECT_EQ(second.offers()[0].changed[At('F')], 472);
-  EXPECT_TRUE(second.Finish({With(Worked(), 'F', 472), false, std::nullopt, false, {true}}, report));
+  EXPECT_TRUE(
+      second.Finish({With(Worked(), 'F', 472), false, std::nullopt, false, {true}}, report));
   ASSERT_TRUE(policy.saved());
   EXPECT_EQ(*policy.saved(), std::string(kWorked).replace(kWorked.find("137"), 3, "472"));
   EXPECT_EQ(ReadWhole(path), kWorked);

@@ -465,8 +465,8 @@ TEST_F(ProgramTest, RecoveredEditsAreOfferedFirstEachInTurn) {
     std::u32string answers;
     double f, p;
   };
-  for (const Case& c : {Case{U"UU", 472, 50}, Case{U"UD", 472, 100}, Case{U"DU", 137, 50},
-                        Case{U"DD", 137, 100}}) {
+  for (const Case& c :
+       {Case{U"UU", 472, 50}, Case{U"UD", 472, 100}, Case{U"DU", 137, 50}, Case{U"DD", 137, 100}}) {
     DesignSession session;
     session.start = WorkedDesignFromFile();
     session.recovered = {Changing('F', 472), Changing('P', 50, true)};
@@ -537,10 +537,9 @@ TEST_F(ProgramTest, ANoticeIsShownOnceBeforeTheFirstPrompt) {
   DesignSession session;
   const std::string word(40, 'w');
   session.notice = word + " " + word + " " + std::string(150, 'n');
-  const std::vector<std::string> shown = {" " + word + " ...", " " + word + " ...",
-                                          " " + std::string(67, 'n') + " ...",
-                                          " " + std::string(67, 'n') + " ...",
-                                          " " + std::string(16, 'n') + "  (any key)"};
+  const std::vector<std::string> shown = {
+      " " + word + " ...", " " + word + " ...", " " + std::string(67, 'n') + " ...",
+      " " + std::string(67, 'n') + " ...", " " + std::string(16, 'n') + "  (any key)"};
   for (std::size_t i = 0; i < shown.size(); ++i) {
     // Each check sees the screen once the keys of its step are read.
     Step(i == 0 ? U"" : U"x",

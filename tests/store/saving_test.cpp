@@ -1,8 +1,8 @@
 // Saving a user's file as a careful editor does: links, owner and mode
 // kept, a crash-safe write either way, and the checks made before a save.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
