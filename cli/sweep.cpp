@@ -75,8 +75,9 @@ std::string Keys(const ChartRequest& chart) {
 // Why the chart cannot be made, before anything is written; or empty.
 std::string ChartRefusal(const DesignRequest& request, const OutputFormat* format,
                          const ChartRequest& chart) {
-  if (chart.path == kStandardStream && format) {
-    return "--plot - writes the chart to standard output, where the rows of --format would go "
+  if (NamesStandardOutput(chart.path) && format) {
+    return "--plot " + chart.path +
+           " writes the chart to standard output, where the rows of --format would go "
            "too; give the chart a file, or leave out --format";
   }
   const std::size_t second_count = request.swept.size() > 1 ? request.swept[1].range.count() : 1;

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh tests tidy
 build=build/tidy
 cmake --preset dev -B "$build" >/dev/null
-folders='app|cli|chart|sweep|shell|entry|results|layout|terminal|console|store|text|model|tools'
+folders='app|cli|chart|sweep|session|shell|entry|results|layout|terminal|console|store|text|model|tools'
 # The compile commands are GCC's; clang-tidy need not know its warning options.
 run-clang-tidy -p "$build" -j "$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option \
   "^$PWD/($folders)/" >"$build/tidy.log" 2>&1 || true

@@ -11,6 +11,7 @@
 #include "model/design_values.hpp"
 #include "model/evaluate_design.hpp"
 #include "results/results_panel.hpp"
+#include "shell/notice.hpp"
 #include "shell/pages.hpp"
 
 namespace varlock {
@@ -25,6 +26,9 @@ constexpr std::string_view kChangedOnDiskPrompt =
 // Only when a design file's earlier run ended with its edits unsaved.
 constexpr std::string_view kRecoveredPrompt =
     " Unsaved edits kept from last time: U(se them) or D(iscard them) ....   ";
+// The same, when the file was changed on disk since those edits were made.
+constexpr std::string_view kRecoveredOverChangePrompt =
+    " Unsaved edits kept; file changed since: U(se them) or D(iscard them) ..   ";
 
 // The letters of the design values, then R and Q.
 constexpr auto kCommandKeyArray = [] {
@@ -59,14 +63,28 @@ void Enter(Console& console, Design& design, NumberReader& reader, char letter) 
   design.typed[kDesignLetters.find(letter)] = EnterParameter(console, design.held, reader, letter);
 }
 
+// `design` with the recovered edits applied; whole when it was, or when
+// the edits give every value.
+Design Applied(const Design& design, const RecoveredEdits& edits) {
+  TypedDesign typed = design.typed;
+  bool whole = true;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (edits.changed[i]) typed[i] = *edits.changed[i];
+    whole = whole && (design.whole || edits.changed[i]);
+  }
+  return whole ? DesignOf(typed) : design;
+}
+
 // The recovered edits on the design screen and the question whether to use them.
-bool OfferRecovered(Console& console, const Design& recovered) {
+bool OfferRecovered(Console& console, const Design& recovered, const RecoveredEdits& edits,
+                    std::string& notice) {
   DrawDesignScreen(console, recovered);
   DesignResults results;
   EvaluateDesign(recovered.held, results);
   ShowResults(console, recovered.held, results);
+  ShowNotice(console, notice);
   SelectRegion(console, Region::PromptLine);
-  console.Write(kRecoveredPrompt);
+  console.Write(edits.file_changed ? kRecoveredOverChangePrompt : kRecoveredPrompt);
   return ReadChoice(console, "UD") == 'U';
 }
 
@@ -74,11 +92,12 @@ bool OfferRecovered(Console& console, const Design& recovered) {
 // Returns when R asks for a new design; Q ends the program.
 void RunCommands(Console& console, Design& design, NumberReader& reader,
                  const DesignSession& session, const EvaluationObserver& observer,
-                 ProgramOutcome& outcome, bool& quitting) {
+                 ProgramOutcome& outcome, bool& quitting, std::string& notice) {
   DesignResults results;
   for (;;) {
     EvaluateDesign(design.held, results);
     ShowResults(console, design.held, results);
+    ShowNotice(console, notice);
     SelectRegion(console, Region::PromptLine);
     console.Write(kCommandPrompt);
     if (observer) observer(design.held, results);
@@ -105,25 +124,32 @@ ProgramOutcome RunVarlock(Console& console, const DesignSession& session,
                           const EvaluationObserver& observer) {
   ProgramOutcome outcome;
   Design design = session.start ? DesignOf(*session.start) : Design{};
+  // The design that an end during the entry of a new one (after R) leaves.
+  std::optional<TypedDesign> last_whole;
   NumberReader reader;
+  std::string notice = session.notice;
   bool quitting = false;
   try {
-    if (session.recovered) {
-      const bool used = OfferRecovered(console, DesignOf(*session.recovered));
-      outcome.recovered_used = used;
-      if (used) design = DesignOf(*session.recovered);
+    for (const RecoveredEdits& edits : session.recovered) {
+      const Design recovered = Applied(design, edits);
+      if (!recovered.whole) break;
+      const bool used = OfferRecovered(console, recovered, edits, notice);
+      outcome.recovered_used.push_back(used);
+      if (used) design = recovered;
     }
     if (design.whole) {
       DrawDesignScreen(console, design);
-      RunCommands(console, design, reader, session, observer, outcome, quitting);
+      RunCommands(console, design, reader, session, observer, outcome, quitting, notice);
     }
     for (;;) {
-      ShowTitlePage(console);
+      if (design.whole) last_whole = design.typed;
+      design.whole = false;
+      ShowTitlePage(console, notice);
       DrawInputPanel(console);
       DrawResultsLabels(console);
       for (char letter : kDesignLetters) Enter(console, design, reader, letter);
       design.whole = true;
-      RunCommands(console, design, reader, session, observer, outcome, quitting);
+      RunCommands(console, design, reader, session, observer, outcome, quitting, notice);
     }
   } catch (const ProgramEnd& end) {
     outcome.status = end.status;
@@ -135,8 +161,8 @@ ProgramOutcome RunVarlock(Console& console, const DesignSession& session,
   }
   if (quitting && outcome.status == 0) {
     outcome.design = design.typed;
-  } else if (design.whole && outcome.status != 0) {
-    outcome.unsaved = design.typed;
+  } else if (outcome.status != 0) {
+    outcome.unsaved = design.whole ? std::optional(design.typed) : last_whole;
   }
   return outcome;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "layout/screen_layout.hpp"
+#include "shell/notice.hpp"
 
 namespace varlock {
 
@@ -236,8 +237,9 @@ void DrawBlock(Console& console, const PageBlock& block) {
 }
 
 // Draws the page, writes its prompt and waits for one of its keys; Q quits.
-char ShowPage(Console& console, const Page& page) {
+char ShowPage(Console& console, const Page& page, std::string& notice) {
   for (const PageBlock& block : page.blocks) DrawBlock(console, block);
+  ShowNotice(console, notice);
   SelectRegion(console, Region::PromptLine);
   console.Write(page.prompt);
   const char key = ReadChoice(console, page.keys);
@@ -247,12 +249,18 @@ char ShowPage(Console& console, const Page& page) {
 
 }  // namespace
 
+void ShowTitlePage(Console& console, std::string& notice) {
+  if (ShowPage(console, kTitlePage, notice) == 'R') ShowNotes(console);
+}
+
 void ShowTitlePage(Console& console) {
-  if (ShowPage(console, kTitlePage) == 'R') ShowNotes(console);
+  std::string none;
+  ShowTitlePage(console, none);
 }
 
 void ShowNotes(Console& console) {
-  for (const Page& page : kNotesPages) ShowPage(console, page);
+  std::string none;
+  for (const Page& page : kNotesPages) ShowPage(console, page, none);
 }
 
 }  // namespace varlock

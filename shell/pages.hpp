@@ -1,6 +1,8 @@
 // The title page and the four notes pages shown before each design.
 #pragma once
 
+#include <string>
+
 #include "console/console.hpp"
 
 namespace varlock {
@@ -10,7 +12,8 @@ namespace varlock {
 [[noreturn]] void Quit(Console& console);
 
 // Draws the title page and waits for E (return), R (the notes, then return)
-// or Q (Quit).
+// or Q (Quit). A `notice` is shown first on the prompt line (ShowNotice).
+void ShowTitlePage(Console& console, std::string& notice);
 void ShowTitlePage(Console& console);
 
 // The four notes pages in order; returns after E on the last, Q quits.

@@ -15,6 +15,16 @@ bool LoadDesignFile(const std::string& path, LoadPurpose purpose, LoadedDesign& 
             "it with varlock calc -";
     return false;
   }
+  // A write in place cut short leaves the file damaged or half new; its old
+  // text is beside it, and is not lost by reading on.
+  if (path != kStandardStream) {
+    if (const std::string old = CutShortSave(path); !old.empty()) {
+      // cp, not mv: the file was written in place to keep its links and owner.
+      error = path + ": a save into it was cut short; its text from before is in " + old + "; cp " +
+              old + " " + path + " puts it back; then remove " + old;
+      return false;
+    }
+  }
   const FileKinds kinds =
       purpose == LoadPurpose::Saving ? FileKinds::RegularOnly : FileKinds::AnyStream;
   switch (ReadTextFile(path, loaded.text, error, kinds, &loaded.stamp)) {

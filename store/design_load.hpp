@@ -10,7 +10,9 @@
 // Either way the text is UTF-8 (a byte-order mark allowed) of at most
 // kLargestTextFile, read by ReadDesignText: each value given once, in the
 // number grammar of the entry prompts, and at most a "version = 1" line.
-// Whether every value must be given is the caller's to say.
+// Whether every value must be given is the caller's to say. A file whose
+// save in place was cut short (its old text still beside it) is refused,
+// naming where that old text is.
 #pragma once
 
 #include <optional>

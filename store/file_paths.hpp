@@ -24,13 +24,21 @@ bool FollowLinks(const std::string& path, std::string& target, int& error_number
 // can be; it may not exist yet.
 std::string LinkTarget(const std::string& path);
 
-// The resolved folder of `path`, symlinks followed, and its name: one
-// spelling for one place, whether the file exists yet or not.
+// The absolute path of `path`, symlinks followed: the folders that exist
+// resolved, the rest as written with "." and ".." worked out; one spelling
+// for one place, whether the file and its folders exist yet or not.
 std::string ResolvedPath(const std::string& path);
 
 // A name for a temporary beside `path` for mkstemp: "." + name + ".XXXXXX",
 // the name cut so that the whole stays within the longest name a folder holds.
 std::string TemporaryBeside(const std::string& path);
+
+// The name of the copy of a file's old text kept beside it while the file
+// is written in place, for mkstemp: "." + name + ".old-XXXXXX", cut as above.
+std::string OldTextBeside(const std::string& path);
+
+// Whether `name` (a bare name in the folder of `path`) is such a copy of `path`.
+bool IsOldTextOf(const std::string& path, std::string_view name);
 
 // Writes all of `text` to `fd`, again after a signal; false with errno set.
 bool WriteAll(int fd, std::string_view text);

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,11 +16,57 @@
 
 namespace varlock {
 
-namespace {}  // namespace
+namespace {
+
+constexpr std::string_view kStandardOutputNames[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
+
+// The temporaries of open outputs, for a signal handler to remove: the
+// names of the few outputs a command has open at once, each slot taken
+// and given back whole.
+constexpr std::size_t kMostOpen = 8;
+std::atomic<const char*> open_temporaries[kMostOpen];
+
+void Track(const char* name) {
+  for (std::atomic<const char*>& slot : open_temporaries) {
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, name)) return;
+  }
+}
+
+void Untrack(const char* name) {
+  for (std::atomic<const char*>& slot : open_temporaries) {
+    const char* held = name;
+    if (slot.compare_exchange_strong(held, nullptr)) return;
+  }
+}
+
+extern "C" void RemoveTemporariesAndEnd(int number) {
+  for (std::atomic<const char*>& slot : open_temporaries) {
+    if (const char* name = slot.exchange(nullptr)) ::unlink(name);
+  }
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+}
+
+void RemoveTemporariesOnSignals() {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    if (::sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) continue;
+    action = {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(number, &action, nullptr);
+  }
+}
+
+}  // namespace
 
 OutputFile::~OutputFile() {
   if (kind_ == Kind::Stream || kind_ == Kind::Replacement) ::close(fd_);
-  if (kind_ == Kind::Replacement) ::unlink(temporary_.c_str());
+  if (kind_ == Kind::Replacement) {
+    Untrack(temporary_.c_str());
+    ::unlink(temporary_.c_str());
+  }
 }
 
 std::string OutputFile::Failed(int error_number) const {
@@ -26,7 +75,7 @@ std::string OutputFile::Failed(int error_number) const {
 
 bool OutputFile::Open(const std::string& path, std::string& error) {
   path_ = path;
-  if (path == kStandardStream) {
+  if (NamesStandardOutput(path)) {
     kind_ = Kind::StandardOutput;
     fd_ = STDOUT_FILENO;
     return true;
@@ -65,6 +114,9 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     return false;
   }
   kind_ = Kind::Replacement;
+  static const bool handled = (RemoveTemporariesOnSignals(), true);
+  (void)handled;
+  Track(temporary_.c_str());
   // The new file takes the mode and owner of the one it replaces, or the
   // usual mode of a new file.
   mode_t mode = 0666;
@@ -107,8 +159,11 @@ bool OutputFile::Commit(std::string& error) {
   const int closed = ::close(fd_);
   fd_ = -1;
   kind_ = Kind::None;
-  if (closed != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    error = Failed(errno);
+  const bool renamed = closed == 0 && ::rename(temporary_.c_str(), target_.c_str()) == 0;
+  const int error_number = errno;
+  Untrack(temporary_.c_str());
+  if (!renamed) {
+    error = Failed(error_number);
     ::unlink(temporary_.c_str());
     return false;
   }
@@ -121,14 +176,24 @@ bool OutputFile::Commit(std::string& error) {
   return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a == kStandardStream || b == kStandardStream) return false;
+bool NamesStandardOutput(const std::string& path) {
+  return path == kStandardStream ||
+         std::find(std::begin(kStandardOutputNames), std::end(kStandardOutputNames), path) !=
+             std::end(kStandardOutputNames);
+}
+
+bool SameFile(const std::string& input, const std::string& output) {
+  if (NamesStandardOutput(output)) return false;
   struct stat first {};
   struct stat second {};
-  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0) {
+  // Standard input behind "-" can be written over only when it is a file.
+  const bool read_exists = input == kStandardStream
+                               ? ::fstat(STDIN_FILENO, &first) == 0 && S_ISREG(first.st_mode)
+                               : ::stat(input.c_str(), &first) == 0;
+  if (read_exists && ::stat(output.c_str(), &second) == 0) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
   }
-  return ResolvedPath(a) == ResolvedPath(b);
+  return input != kStandardStream && ResolvedPath(input) == ResolvedPath(output);
 }
 
 }  // namespace varlock

@@ -1,8 +1,13 @@
 // A file that a command makes, such as a chart, written as careful editors
 // and install(1) write one: a symlink is followed and stays a link; a
 // device, FIFO or other special file is written into as a stream, never
-// replaced; "-" is standard output; a regular file is replaced whole or not
-// at all, keeping its mode (and, where the process may, its owner).
+// replaced; "-", /dev/stdout and /dev/fd/1 are standard output, whatever
+// is behind it (a file, a pipe, a terminal); a regular file is replaced
+// whole or not at all, keeping its mode (and, where the process may, its
+// owner). From
+// the first temporary file on, SIGINT, SIGTERM and SIGHUP remove every
+// temporary not yet committed, then end the program as the signal would
+// have; a signal that is ignored stays ignored.
 #pragma once
 
 #include <string>
@@ -42,8 +47,14 @@ class OutputFile {
   std::string temporary_;  // beside the target
 };
 
-// Whether `a` and `b` name the same file: the same device and inode, or,
-// where one does not exist yet, the same path once links are resolved.
-bool SameFile(const std::string& a, const std::string& b);
+// Whether `path` names standard output where a file is written.
+bool NamesStandardOutput(const std::string& path);
+
+// Whether writing `output` would write over the file `input` was read
+// from: the same device and inode, or, where one does not exist yet, the
+// same path once links are resolved. An input "-" is the file behind
+// standard input; standard output is never written over an input, as the
+// shell has opened it before the program reads.
+bool SameFile(const std::string& input, const std::string& output);
 
 }  // namespace varlock

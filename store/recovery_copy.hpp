@@ -3,22 +3,51 @@
 // session on the same file can offer them back. The copies live in the
 // user's state folder, $XDG_STATE_HOME/varlock/recovery or else
 // ~/.local/state/varlock/recovery, where a read-only design folder or a
-// long file name cannot stand in the way; each is a design file, named by
-// the absolute path of the file it belongs to.
+// long file name cannot stand in the way. Each copy is a design file whose
+// first comment lines name the file it belongs to (its absolute path), the
+// text the edits were made on (a hash of it) and the letters they changed;
+// each has a name of its own, so that two sessions never share one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varlock {
 
-// Where the unsaved edits of the design file `path` are kept; empty when
-// neither XDG_STATE_HOME nor HOME is set.
-std::string RecoveryCopyPath(const std::string& path);
+struct RecoveryFolder {
+  std::string path;     // empty when neither XDG_STATE_HOME nor HOME is set
+  std::string refusal;  // why it is not used: not the user's own, or open to others
+};
 
-// Writes the copy at `copy` (from RecoveryCopyPath), making its folders
-// readable by the user alone.
-bool KeepRecoveryCopy(const std::string& copy, std::string_view text, std::string& error);
+// The recovery folder, and whether it may be used: a folder (or its
+// "varlock" parent) that is not the user's own, or that others may write,
+// is refused, as ssh refuses such a folder for its keys. Nothing is made.
+RecoveryFolder FindRecoveryFolder();
+
+struct RecoveryCopy {
+  std::string path;        // the copy's own file
+  std::string file;        // the absolute path of the design file it belongs to
+  std::uint64_t base = 0;  // TextHash of the file's text the edits were made on
+  std::string changed;     // the letters that the edits changed
+  std::string design;      // the design, as the file would be saved
+};
+
+// A hash of a design file's text, to tell whether the file changed since.
+std::uint64_t TextHash(std::string_view text);
+
+// The copies in `folder` of the design file at the absolute path `file`,
+// oldest first: the path inside each is checked, so no other file's copy
+// is ever among them. A copy that cannot be read, or is not the user's, is
+// left out.
+std::vector<RecoveryCopy> FindRecoveryCopies(const std::string& folder, const std::string& file);
+
+// Writes `copy` (all but its path) as a new copy in `folder`, readable by
+// the user alone, never over another; the folders are made for the user
+// alone, and refused as FindRecoveryFolder refuses them. `copy.path` gets
+// where it went.
+bool KeepRecoveryCopy(const std::string& folder, RecoveryCopy& copy, std::string& error);
 
 void RemoveRecoveryCopy(const std::string& copy);
 

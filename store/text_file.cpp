@@ -1,7 +1,9 @@
 #include "store/text_file.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +86,21 @@ std::string CannotWrite(const std::string& path, int error_number) {
   return "cannot write " + path + ": " + std::strerror(error_number);
 }
 
+// A temporary that could not be made beside `path`: where the folder is
+// the cause, the folder is named, not the file.
+std::string CannotWriteBeside(const std::string& path, int error_number) {
+  const std::string folder = FolderOf(path);
+  if ((error_number == EACCES || error_number == EROFS || error_number == ENOENT ||
+       error_number == ENOTDIR) &&
+      ::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int cause = errno;
+    return "cannot write " + path + ": the folder " + folder +
+           (cause == ENOENT ? " does not exist"
+                            : " cannot be written: " + std::string(std::strerror(cause)));
+  }
+  return CannotWrite(path, error_number);
+}
+
 // The mode of a new file: the usual one of a new file under the umask.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -139,13 +156,20 @@ bool WriteInPlace(const std::string& path, const struct stat& old, std::string_v
       return false;
     }
   }
-  std::string copy;
+  // The copy is locked while the file is written: one found unlocked tells
+  // the next reader that a save was cut short (CutShortSave).
+  std::string copy = OldTextBeside(path);
+  Descriptor kept(::mkostemp(copy.data(), O_CLOEXEC));
   int error_number = 0;
-  bool owner_kept = true;
-  if (!WriteTemporary(path, previous, old.st_mode & 0777, nullptr, copy, error_number,
-                      owner_kept)) {
-    error = CannotWrite(path, error_number) +
-            " (the copy of its old text, kept while it is written, could not be made)";
+  if (kept.get() < 0 || ::flock(kept.get(), LOCK_EX) != 0 ||
+      ::fchmod(kept.get(), old.st_mode & 0777) != 0 || !WriteAll(kept.get(), previous) ||
+      ::fsync(kept.get()) != 0) {
+    error_number = errno;
+    if (kept.get() >= 0) ::unlink(copy.c_str());
+    error = CannotWriteBeside(path, error_number);
+    if (error == CannotWrite(path, error_number)) {
+      error += " (the copy of its old text, kept while it is written, could not be made)";
+    }
     return false;
   }
   SyncFolder(path);
@@ -254,8 +278,10 @@ std::string SaveRefusal(const std::string& path) {
   const std::string target = LinkTarget(path);
   const std::string folder = FolderOf(target);
   struct stat status {};
-  // A missing folder is told at the save itself, as any other failure.
-  if (::stat(folder.c_str(), &status) != 0) return {};
+  if (::stat(folder.c_str(), &status) != 0) {
+    return errno == ENOENT ? "the folder " + folder + " does not exist"
+                           : "the folder " + folder + ": " + std::strerror(errno);
+  }
   if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
     return target + " cannot be written: " + std::strerror(errno);
   }
@@ -281,7 +307,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
   int error_number = 0;
   bool owner_kept = true;
   if (!WriteTemporary(path, text, mode, nullptr, temporary, error_number, owner_kept)) {
-    error = CannotWrite(path, error_number);
+    error = CannotWriteBeside(path, error_number);
     return false;
   }
   return PutInPlace(temporary, path, error);
@@ -309,18 +335,20 @@ bool SaveTextFile(const std::string& path, std::string_view text, std::string& e
                       owner_kept)) {
     // Only the owner may not give a file away: then the file itself is written.
     if (!owner_kept) return WriteInPlace(target, old, text, error);
-    error = CannotWrite(target, error_number);
+    error = CannotWriteBeside(target, error_number);
     return false;
   }
   return PutInPlace(temporary, target, error);
 }
 
-bool CreateTextFile(const std::string& path, std::string_view text, std::string& error) {
+bool CreateTextFile(const std::string& path, std::string_view text, std::string& error,
+                    std::optional<mode_t> mode) {
   std::string temporary;
   int error_number = 0;
   bool owner_kept = true;
-  if (!WriteTemporary(path, text, NewFileMode(), nullptr, temporary, error_number, owner_kept)) {
-    error = CannotWrite(path, error_number);
+  if (!WriteTemporary(path, text, mode.value_or(NewFileMode()), nullptr, temporary, error_number,
+                      owner_kept)) {
+    error = CannotWriteBeside(path, error_number);
     return false;
   }
   // A link, unlike a rename, never replaces a file already there.
@@ -333,6 +361,29 @@ bool CreateTextFile(const std::string& path, std::string_view text, std::string&
   }
   SyncFolder(path);
   return true;
+}
+
+std::string CutShortSave(const std::string& path) {
+  const std::string target = LinkTarget(path);
+  const std::string folder = FolderOf(target);
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return {};
+  std::string found;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!IsOldTextOf(target, entry->d_name)) continue;
+    const std::string copy = (folder == "/" ? "" : folder) + "/" + entry->d_name;
+    Descriptor file(::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat status {};
+    // Held by a save still going on, or empty (made, and not yet written):
+    // not a save cut short.
+    if (file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size > 0 && ::flock(file.get(), LOCK_SH | LOCK_NB) == 0) {
+      found = copy;
+      break;
+    }
+  }
+  ::closedir(listing);
+  return found;
 }
 
 }  // namespace varlock

@@ -46,7 +46,7 @@ FileRead ReadTextFile(const std::string& path, std::string& text, std::string& e
 std::optional<FileStamp> StampOf(const std::string& path);
 
 // Why SaveTextFile could not save `path`, naming the cause (a folder that
-// cannot be written, a file made read-only); empty when nothing stands in
+// is missing or cannot be written, a file made read-only); empty when nothing stands in
 // the way that can be seen before trying.
 std::string SaveRefusal(const std::string& path);
 
@@ -64,7 +64,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view text, std::st
 // so that a crash leaves the old text there. `error` says what failed.
 bool SaveTextFile(const std::string& path, std::string_view text, std::string& error);
 
-// Creates the file `path` with `text`, never over a file already there.
-bool CreateTextFile(const std::string& path, std::string_view text, std::string& error);
+// Creates the file `path` with `text` and `mode` (else the usual mode of a
+// new file), never over a file already there.
+bool CreateTextFile(const std::string& path, std::string_view text, std::string& error,
+                    std::optional<mode_t> mode = std::nullopt);
+
+// The copy of the old text of the file that `path` names, left beside it
+// by a write in place that was cut short (a crash, a kill, a power cut);
+// empty when there is none.
+std::string CutShortSave(const std::string& path);
 
 }  // namespace varlock

@@ -15,9 +15,10 @@
 #include "cli/output.hpp"
 #include "cli/sweep.hpp"
 #include "console/console.hpp"
+#include "session/design_session.hpp"
+#include "session/memory_policy.hpp"
 #include "shell/driver.hpp"
 #include "store/design_file.hpp"
-#include "store/design_load.hpp"
 #include "web/design_link.hpp"
 #include "web/page_keys.hpp"
 
@@ -32,28 +33,20 @@ EM_JS(void, DesignShown, (const char* link), { Module.designShown(UTF8ToString(l
 EM_JS(void, ProgramEnded, (int status, const char* message, const char* saved),
       { Module.programEnded(status, UTF8ToString(message), UTF8ToString(saved)); });
 
-// Where the program starts: the design file it was given, kept so that
-// saving changes only its values, and the design it holds, if whole.
+// Where the program starts: the design file it was given, as the terminal
+// program's session on it, or the design of a link.
 struct Start {
-  LoadedDesign loaded;
+  MemoryPolicy policy;
+  std::optional<FileSession> file;
   std::optional<TypedDesign> design;
 };
 
-// A design file opened as the terminal program opens one; false, with the
-// command line's message, when it cannot be.
-bool OpenDesignFile(const std::string& path, Start& start, std::string& message) {
-  std::string error;
-  if (!LoadDesignFile(path, LoadPurpose::Saving, start.loaded, error) ||
-      !ScreenDesignOf(path, start.loaded, start.design, error)) {
-    message = "varlock: " + error;
-    return false;
-  }
-  return true;
-}
-
 bool OpenStart(const std::vector<std::string>& arguments, Start& start, std::string& message) {
   if (arguments.size() == 2 && arguments[0] == "--file") {
-    return OpenDesignFile(arguments[1], start, message);
+    start.file.emplace(arguments[1], start.policy);
+    if (!start.file->Open(message)) return false;
+    start.design = start.file->start();
+    return true;
   }
   if (arguments.size() == 2 && arguments[0] == "--link") {
     std::string error;
@@ -82,14 +75,19 @@ int RunPage(const std::vector<std::string>& arguments) {
   ProgramOutcome outcome;
   {
     Console console(keys);
-    outcome = RunVarlock(console, DesignSession{start.design, std::nullopt, nullptr},
-                         [](const DesignParameters& design, const DesignResults&) {
-                           DesignShown(DesignLink(design).c_str());
-                         });
+    DesignSession session;
+    session.start = start.design;
+    outcome =
+        RunVarlock(console, session, [](const DesignParameters& design, const DesignResults&) {
+          DesignShown(DesignLink(design).c_str());
+        });
   }
-  const std::string saved =
-      outcome.design ? RewriteDesignText(start.loaded.text, start.loaded.values, *outcome.design)
-                     : "";
+  // On Q the design goes to the page as its file would be saved, changed or not.
+  std::string saved;
+  if (outcome.design) {
+    saved = start.file ? start.file->TextOf(*outcome.design)
+                       : RewriteDesignText({}, {}, *outcome.design);
+  }
   ProgramEnded(outcome.status, outcome.message.c_str(), saved.c_str());
   return outcome.status;
 }

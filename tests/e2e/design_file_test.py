@@ -52,6 +52,23 @@ def read(path):
         return f.read()
 
 
+def read_notice(pane):
+    """The warning shown on the prompt line before the first screen's own
+    prompt, read piece by piece (a key after each) and joined; the key after
+    the last piece is sent too."""
+    pieces = []
+    while True:
+        screen = pane.wait(lambda s: s.row(25).rstrip().endswith((" ...", "  (any key)")),
+                           "a warning on the prompt line")
+        row = screen.row(25).rstrip()
+        last = row.endswith("  (any key)")
+        pieces.append(row[1:-len("  (any key)")] if last else row[1:-len(" ...")])
+        pane.send("x")
+        if last:
+            return " ".join(pieces)
+        pane.wait(lambda s: s.row(25).rstrip() != row, "the next piece of the warning")
+
+
 def quit_and_expect(run, status):
     run.pane.send("q")
     run.expect_status(status)
@@ -119,11 +136,17 @@ def refused_file_leaves_the_terminal_alone(pane, varlock):
 
 def unsaved_design_is_not_lost(pane, varlock):
     run = Run(pane, varlock, args=["no/such/folder/new.toml"])
-    pane.wait_row(25, TITLE_PROMPT, "the title page")
+    # Told on the title page's prompt line before the design is typed.
+    pane.wait(lambda s: s.row(1).startswith(" Program Name: VARLOCK"), "the title page")
+    notice = read_notice(pane)
+    expect(notice == "no/such/folder/new.toml cannot be saved: the folder no/such/folder does not "
+                     "exist; at Q a changed design goes to stderr", f"the warning: {notice!r}")
+    pane.wait_row(25, TITLE_PROMPT, "the title page's own prompt")
     enter_design(pane, WORKED_DESIGN)
     quit_and_expect(run, 1)
     text = run.stderr()
-    expect(text.startswith("varlock: cannot write no/such/folder/new.toml: No such file or directory"),
+    expect(text.startswith("varlock: cannot write no/such/folder/new.toml: the folder "
+                           "no/such/folder does not exist"),
            f"stderr should say why the design was not saved: {text!r}")
     expect("T = 31\n" in text and "P = 100\n" in text, f"stderr should hold the design: {text!r}")
 
@@ -420,7 +443,9 @@ def closed_terminal_keeps_unsaved_edits(pane, varlock):
     copies = recovery_copies(pane)
     expect(len(copies) == 1, f"one recovery copy, found {copies}")
     copy = os.path.join(pane.dir, ".local", "state", "varlock", "recovery", copies[0])
-    expect(read(copy) == WORKED_FILE.replace("F = 137 ", "F = 472 "), f"the copy reads\n{read(copy)}")
+    expect(read(copy).startswith("# Unsaved edits kept by varlock") and
+           read(copy).endswith("\n" + WORKED_FILE.replace("F = 137 ", "F = 472 ")),
+           f"the copy reads\n{read(copy)}")
     expect(read(path) == WORKED_FILE, "the file should be as it was")
 
 
@@ -433,12 +458,19 @@ def read_only_folder_is_told_at_open(pane, varlock):
     os.chmod(folder, 0o555)
     command = as_nobody(program)
     run = Run(pane, command[0], args=command[1:] + ["locked/station.toml"])
-    pane.wait(lambda s: s.row(25).startswith(COMMAND_PROMPT), "the session to run")
-    expect(run.stderr() == "varlock: locked/station.toml cannot be saved: the folder locked cannot "
-                           "be written: Permission denied; at Q a changed design goes to stderr\n",
-           f"stderr should name the folder at once: {run.stderr()!r}")
+    # Told at once on the design screen's prompt line, the folder named.
+    pane.wait_until(lambda s: expect_echoes(s, WORKED_DESIGN), "the design screen")
+    notice = read_notice(pane)
+    expect(notice == "locked/station.toml cannot be saved: the folder locked cannot be written: "
+                     "Permission denied; at Q a changed design goes to stderr",
+           f"the warning: {notice!r}")
+    pane.wait(lambda s: s.row(25).startswith(COMMAND_PROMPT), "the command prompt")
     change(pane, "F", "472")
     quit_and_expect(run, 1)
+    # The file may be written, not its folder: the folder is named, not the file.
+    expect(run.stderr().startswith("varlock: cannot write locked/station.toml: the folder locked "
+                                   "cannot be written: Permission denied; the design was not saved:\n"),
+           f"stderr should name the folder: {run.stderr()!r}")
     expect("F = 472    # kHz\n" in run.stderr(), f"the design should go to stderr: {run.stderr()!r}")
     expect(read(os.path.join(folder, "station.toml")) == WORKED_FILE, "the file should be as it was")
 

@@ -26,10 +26,11 @@ ALLOWED = {
     "chart": {"chart", "text"},
     "cli": {"cli", "chart", "sweep", "store", "model", "text"},
     "shell": {"shell", "entry", "results", "layout", "console", "model", "text"},
-    "app": {"app", "cli", "chart", "sweep", "shell", "terminal", "entry", "results", "layout",
+    "session": {"session", "store", "model", "text"},
+    "app": {"app", "cli", "chart", "sweep", "session", "shell", "terminal", "entry", "results",
+            "layout", "console", "store", "model", "text"},
+    "web": {"web", "cli", "chart", "sweep", "session", "shell", "entry", "results", "layout",
             "console", "store", "model", "text"},
-    "web": {"web", "cli", "chart", "sweep", "shell", "entry", "results", "layout", "console",
-            "store", "model", "text"},
 }
 # At the top, over every layer: free to include any of them.
 TOPS = {"tools", "bench", "fuzz", "tests"}

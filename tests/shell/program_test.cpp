@@ -446,38 +446,107 @@ TEST_F(ProgramTest, AFileThatDidNotChangeIsNotAskedAbout) {
   EXPECT_EQ(RunSession(session).status, 0);
 }
 
-// Recovered edits are shown on the design screen and offered first; used,
-// they are the design; discarded, the file's design is.
-TEST_F(ProgramTest, RecoveredEditsAreOfferedFirst) {
-  TypedDesign recovered = WorkedDesignFromFile();
-  recovered[kDesignLetters.find('F')] = 472;
-  for (const char32_t answer : {U'U', U'D'}) {
+constexpr std::string_view kRecoveredOverChangePrompt =
+    " Unsaved edits kept; file changed since: U(se them) or D(iscard them) ..   ";
+
+// Edits that change one value.
+RecoveredEdits Changing(char letter, double value, bool file_changed = false) {
+  RecoveredEdits edits;
+  edits.changed[kDesignLetters.find(letter)] = value;
+  edits.file_changed = file_changed;
+  return edits;
+}
+
+// Recovered edits are shown on the design screen and offered first, each in
+// turn; used, their values are applied onto the file's design; discarded,
+// the run goes on without them.
+TEST_F(ProgramTest, RecoveredEditsAreOfferedFirstEachInTurn) {
+  struct Case {
+    std::u32string answers;
+    double f, p;
+  };
+  for (const Case& c :
+       {Case{U"UU", 472, 50}, Case{U"UD", 472, 100}, Case{U"DU", 137, 50}, Case{U"DD", 137, 100}}) {
     DesignSession session;
     session.start = WorkedDesignFromFile();
-    session.recovered = recovered;
+    session.recovered = {Changing('F', 472), Changing('P', 50, true)};
     Step(U"", [&] {
       EXPECT_EQ(Prompt().substr(0, kRecoveredPrompt.size()), kRecoveredPrompt);
       EXPECT_EQ(Cells(71, 10, 7), "    472");
+      EXPECT_EQ(Cells(71, 11, 7), "    100");
     });
-    Step(std::u32string(1, answer), [&] { EXPECT_TRUE(AtCommandPrompt()); });
+    Step(c.answers.substr(0, 1), [&] {
+      EXPECT_EQ(Prompt().substr(0, kRecoveredOverChangePrompt.size()), kRecoveredOverChangePrompt);
+      EXPECT_EQ(Cells(71, 10, 7), c.answers[0] == U'U' ? "    472" : "    137");
+      EXPECT_EQ(Cells(71, 11, 7), "     50");
+    });
+    Step(c.answers.substr(1), [&] { EXPECT_TRUE(AtCommandPrompt()); });
     Step(U"q");
     const ProgramOutcome outcome = RunSession(session);
     ASSERT_TRUE(outcome.design);
-    EXPECT_EQ(*outcome.design, answer == U'U' ? recovered : WorkedDesignFromFile());
-    EXPECT_EQ(outcome.recovered_used, answer == U'U');
+    TypedDesign want = WorkedDesignFromFile();
+    want[kDesignLetters.find('F')] = c.f;
+    want[kDesignLetters.find('P')] = c.p;
+    EXPECT_EQ(*outcome.design, want);
+    EXPECT_EQ(outcome.recovered_used,
+              (std::vector<bool>{c.answers[0] == U'U', c.answers[1] == U'U'}));
   }
 }
 
-// Any end but Quit hands back the last whole design, to be kept.
-TEST_F(ProgramTest, AnEndWithoutQuitHandsBackTheUnsavedDesign) {
-  Step(U"F472\r");
-  const ProgramOutcome outcome = RunFrom(WorkedDesignFromFile());
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_FALSE(outcome.design);
+// Any end but Quit hands back the last whole design, to be kept; after R,
+// a new design half entered is never handed back as one.
+TEST_F(ProgramTest, AnEndWithoutQuitHandsBackTheLastWholeDesign) {
   TypedDesign changed = WorkedDesignFromFile();
   changed[kDesignLetters.find('F')] = 472;
-  ASSERT_TRUE(outcome.unsaved);
-  EXPECT_EQ(*outcome.unsaved, changed);
+  for (const std::u32string keys : {U"F472\r", U"F472\rRE99\r9\r", U"F472\rRE"}) {
+    Step(keys);
+    const ProgramOutcome outcome = RunFrom(WorkedDesignFromFile());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_FALSE(outcome.design);
+    ASSERT_TRUE(outcome.unsaved);
+    EXPECT_EQ(*outcome.unsaved, changed);
+  }
+}
+
+// A notice stands on the prompt line of the first screen until a key, which
+// does nothing else; then that screen's prompt follows. A long one comes in
+// pieces, broken after blanks.
+TEST_F(ProgramTest, ANoticeIsShownOnceBeforeTheFirstPrompt) {
+  for (const bool on_a_design : {false, true}) {
+    DesignSession session;
+    if (on_a_design) session.start = WorkedDesignFromFile();
+    session.notice = "w.toml cannot be saved: the folder /x does not exist";
+    Step(U"", [&] {
+      constexpr std::string_view kShown =
+          " w.toml cannot be saved: the folder /x does not exist  (any key) ";
+      EXPECT_EQ(Prompt().substr(0, kShown.size()), kShown);
+      if (on_a_design) {
+        EXPECT_EQ(Cells(71, 10, 7), "    137");
+      }
+    });
+    Step(U"q", [&] {
+      if (on_a_design) {
+        EXPECT_TRUE(AtCommandPrompt());
+      } else {
+        EXPECT_EQ(Prompt().substr(0, 12), " E(nter prog");
+      }
+    });
+    Step(U"q");
+    EXPECT_EQ(RunSession(session).status, 0);
+  }
+  DesignSession session;
+  const std::string word(40, 'w');
+  session.notice = word + " " + word + " " + std::string(150, 'n');
+  const std::vector<std::string> shown = {
+      " " + word + " ...", " " + word + " ...", " " + std::string(67, 'n') + " ...",
+      " " + std::string(67, 'n') + " ...", " " + std::string(16, 'n') + "  (any key)"};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    // Each check sees the screen once the keys of its step are read.
+    Step(i == 0 ? U"" : U"x",
+         [&, i] { EXPECT_EQ(Prompt().substr(0, shown[i].size() + 1), shown[i] + " "); });
+  }
+  Step(U"xq");
+  EXPECT_EQ(RunSession(session).status, 0);
 }
 
 }  // namespace

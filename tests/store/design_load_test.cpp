@@ -45,6 +45,21 @@ TEST(LoadDesignFile, TheTwoPurposesTakeDifferentFiles) {
   EXPECT_EQ(error, folder / "bad.toml" + ": line 2: T is given again (first on line 1)");
 }
 
+// The old text left beside a file by a save cut short: both purposes refuse
+// the file and say where that text is, rather than read a damaged design.
+TEST(LoadDesignFile, ASaveCutShortIsTold) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("w.toml", "T = 31\nP = 5\n0\n");
+  const std::string old = folder.Write(".w.toml.old-Ab12Cd", "T = 31\nP = 100\n");
+  for (const LoadPurpose purpose : {LoadPurpose::Reading, LoadPurpose::Saving}) {
+    LoadedDesign loaded;
+    std::string error;
+    EXPECT_FALSE(LoadDesignFile(path, purpose, loaded, error));
+    EXPECT_EQ(error, path + ": a save into it was cut short; its text from before is in " + old +
+                         "; cp " + old + " " + path + " puts it back; then remove " + old);
+  }
+}
+
 struct DiskCase {
   const char* what;
   std::function<void(const ScratchFolder&, const std::string&)> meanwhile;

@@ -184,5 +184,35 @@ TEST(SameFile, ByIdentityAndByPath) {
   EXPECT_FALSE(SameFile("-", "-"));
 }
 
+// "-" read is the file behind standard input, when it is one; a name of
+// standard output is never an input's file.
+TEST(SameFile, DashIsTheFileBehindStandardInput) {
+  ScratchFolder folder;
+  const std::string design = folder.Write("w.toml", "T = 31\n");
+  const int saved = ::dup(STDIN_FILENO);
+  const auto from = [&](const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ::dup2(fd, STDIN_FILENO);
+    ::close(fd);
+  };
+  from(design);
+  EXPECT_TRUE(SameFile("-", design));
+  EXPECT_FALSE(SameFile("-", folder / "other.svg"));
+  EXPECT_FALSE(SameFile("-", "/dev/stdout"));
+  from("/dev/null");
+  EXPECT_FALSE(SameFile("-", "/dev/null"));
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+}
+
+TEST(NamesStandardOutput, DashAndTheNamesOfDescriptorOne) {
+  for (const char* name : {"-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+    EXPECT_TRUE(NamesStandardOutput(name)) << name;
+  }
+  for (const char* name : {"/dev/stderr", "/dev/fd/2", "stdout", "./-", "/dev/fd/10"}) {
+    EXPECT_FALSE(NamesStandardOutput(name)) << name;
+  }
+}
+
 }  // namespace
 }  // namespace varlock

@@ -2,6 +2,7 @@
 // kept, a crash-safe write either way, and the checks made before a save.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +136,47 @@ TEST(SaveTextFile, AWriteInPlaceThatFailsHalfwayPutsTheOldTextBack) {
   EXPECT_EQ(folder.Names(), (std::set<std::string>{"station.toml", "other.toml"}));
 }
 
+// A save in place killed halfway, as by a crash: the file is damaged, and
+// the next reader finds its old text beside it and says where. A copy that
+// a save still going on holds is not taken for one.
+TEST(SaveTextFile, ASaveInPlaceCutShortIsFoundByTheNextReader) {
+  ScratchFolder folder;
+  const std::string old_text = "T = 31\nP = 100\n";
+  const std::string path = folder.Write("station.toml", old_text);
+  ASSERT_EQ(::link(path.c_str(), (folder / "other.toml").c_str()), 0);
+  EXPECT_EQ(CutShortSave(path), "");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for the copy of the old text, not for the new: SIGXFSZ ends it.
+    const rlimit limit{20, 20};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    SaveTextFile(path, "T = 31\nP = 5\n# " + std::string(40, 'x') + "\n", error);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  EXPECT_NE(ReadWhole(path), old_text);
+  const std::string old = CutShortSave(path);
+  ASSERT_NE(old, "");
+  EXPECT_EQ(NameOf(old).substr(0, 18), ".station.toml.old-");
+  EXPECT_EQ(ReadWhole(old), old_text);
+  EXPECT_EQ(StatusOf(old).st_mode & 0777, StatusOf(path).st_mode & 0777);
+  {
+    const int held = ::open(old.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const pid_t reader = ::fork();
+    if (reader == 0) ::_exit(CutShortSave(path).empty() ? 0 : 1);
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save going on is no cut";
+    ::close(held);
+  }
+  ::unlink(old.c_str());
+  EXPECT_EQ(CutShortSave(path), "");
+}
+
 TEST(SaveTextFile, TheLongestNameStillHasRoomForItsTemporary) {
   ScratchFolder folder;
   const std::string path = folder.Write(std::string(255, 's'), "old");
@@ -153,7 +195,15 @@ TEST(CreateTextFile, NeverReplacesAFile) {
   EXPECT_EQ(ReadWhole(path), "theirs");
   ASSERT_TRUE(CreateTextFile(folder / "new.toml", "ours", error)) << error;
   EXPECT_EQ(ReadWhole(folder / "new.toml"), "ours");
-  EXPECT_EQ(folder.Names(), (std::set<std::string>{"kept.toml", "new.toml"}));
+  ASSERT_TRUE(CreateTextFile(folder / "private.toml", "ours", error, 0600)) << error;
+  EXPECT_EQ(StatusOf(folder / "private.toml").st_mode & 0777, 0600u);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"kept.toml", "new.toml", "private.toml"}));
+}
+
+TEST(SaveRefusal, AMissingFolderIsNamed) {
+  ScratchFolder folder;
+  EXPECT_EQ(SaveRefusal(folder / "no/such/w.toml"),
+            "the folder " + folder / "no/such" + " does not exist");
 }
 
 struct RefusalCase {

@@ -94,6 +94,7 @@ struct FailedWrite {
   const char* what;
   mode_t folder_mode;
   mode_t file_mode;
+  bool folder_is_the_cause;  // and so named, rather than the file
 };
 
 void PrintTo(const FailedWrite& c, std::ostream* os) {
@@ -114,21 +115,25 @@ TEST_P(AWriteThatFails, LeavesTheOldFileAsItWas) {
   const auto outcome = RunUnprivileged(
       [&](std::string& report) { return WriteFileAtomically(path, "new", report) ? 0 : 1; });
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.report, "cannot write " + path + ": Permission denied");
+  EXPECT_EQ(outcome.report,
+            "cannot write " + path +
+                (GetParam().folder_is_the_cause
+                     ? ": the folder " + folder + " cannot be written: Permission denied"
+                     : ": Permission denied"));
   EXPECT_EQ(ReadWhole(path), "old");
   EXPECT_EQ(scratch.Names(), (std::set<std::string>{"plots", "plots/chart.svg"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Permissions, AWriteThatFails,
-                         ::testing::Values(FailedWrite{"read-only folder", 0555, 0666},
-                                           FailedWrite{"read-only file", 0777, 0444}));
+                         ::testing::Values(FailedWrite{"read-only folder", 0555, 0666, true},
+                                           FailedWrite{"read-only file", 0777, 0444, false}));
 
 TEST(WriteFileAtomically, IntoAMissingFolderFailsAndSaysWhy) {
   ScratchFolder folder;
   const std::string path = folder / "no/design.toml";
   std::string error;
   EXPECT_FALSE(WriteFileAtomically(path, "new\n", error));
-  EXPECT_EQ(error, "cannot write " + path + ": No such file or directory");
+  EXPECT_EQ(error, "cannot write " + path + ": the folder " + folder / "no" + " does not exist");
 }
 
 // A disk that fills up halfway: the file size limit stops the write after a

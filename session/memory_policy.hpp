@@ -1,0 +1,35 @@
+// The web page's session policy: nothing on a disk of the user's. The file
+// opened from the page is a copy in memory; what is saved goes to the page,
+// to be offered as a download; unsaved edits are kept in memory for as long
+// as the page lives.
+#pragma once
+
+#include <optional>
+
+#include "session/session_policy.hpp"
+
+namespace varlock {
+
+class MemoryPolicy : public SessionPolicy {
+ public:
+  std::string KeyOf(const std::string& path) const override;
+  std::string KeepingRefusal() const override;
+  std::vector<RecoveryCopy> KeptEdits(const std::string& key) const override;
+  bool KeepEdits(RecoveryCopy& copy, std::string& error) override;
+  void Forget(const RecoveryCopy& copy) override;
+  std::string SaveRefusal(const std::string& path) const override;
+  bool Save(const std::string& path, std::string_view text, std::string& error) override;
+  bool SaveBeside(const std::string& path, std::string_view text, std::string& where,
+                  std::string& error) override;
+  bool ChangedOnDisk(const std::string& path, const LoadedDesign& loaded) const override;
+
+  // The text last saved, for the page to offer as a download.
+  const std::optional<std::string>& saved() const { return saved_; }
+
+ private:
+  std::vector<RecoveryCopy> kept_;
+  std::optional<std::string> saved_;
+  int next_copy_ = 1;
+};
+
+}  // namespace varlock
