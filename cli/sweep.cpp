@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 #include "chart/plot_svg.hpp"
 #include "cli/exit_status.hpp"
@@ -20,21 +22,6 @@ namespace {
 // Rows per chunk: enough that handing a chunk over costs little beside it,
 // few enough that the chunks in flight hold a few megabytes.
 constexpr std::size_t kChunkRows = 256;
-
-struct Plottable {
-  std::string_view key;
-  std::string_view name;
-  std::string_view unit;
-};
-
-Plottable PlottableAt(std::size_t place) {
-  if (place < kShownResultCount) {
-    const ShownResult& result = kShownResults[place];
-    return {result.key, result.name, result.unit};
-  }
-  const RadiatedFigure& figure = kRadiatedFigures[place - kShownResultCount];
-  return {figure.key, figure.name, figure.unit};
-}
 
 double PlottedValue(const DesignRow& row, std::size_t place) {
   return place < kShownResultCount ? row.shown[place] : row.radiated[place - kShownResultCount];
@@ -115,7 +102,32 @@ std::string PlotRefusalOf(const ChartRequest& chart, const Plot& plot) {
   return refusal.empty() ? "" : "--y " + Keys(chart) + ": " + refusal;
 }
 
+// The rows of one chunk for several outputs travel as one text: each
+// output's part after its length.
+void AppendPart(std::string& chunk, const std::string& part) {
+  const std::size_t size = part.size();
+  chunk.append(reinterpret_cast<const char*>(&size), sizeof size);
+  chunk += part;
+}
+
+std::string_view NextPart(std::string_view& chunk) {
+  std::size_t size = 0;
+  std::memcpy(&size, chunk.data(), sizeof size);
+  const std::string_view part = chunk.substr(sizeof size, size);
+  chunk.remove_prefix(sizeof size + size);
+  return part;
+}
+
 }  // namespace
+
+Plottable PlottableAt(std::size_t place) {
+  if (place < kShownResultCount) {
+    const ShownResult& result = kShownResults[place];
+    return {result.key, result.name, result.unit};
+  }
+  const RadiatedFigure& figure = kRadiatedFigures[place - kShownResultCount];
+  return {figure.key, figure.name, figure.unit};
+}
 
 std::optional<std::size_t> FindPlottable(std::string_view key) {
   for (std::size_t place = 0; place < kPlottableCount; ++place) {
@@ -133,14 +145,13 @@ std::string PlottableKeys() {
   return keys;
 }
 
-int RunSweep(const DesignRequest& request, const OutputFormat* format,
-             const std::optional<ChartRequest>& chart, int workers, Output& out,
-             std::string& error) {
+int RunSweep(const DesignRequest& request, std::span<const SweepRows> rows,
+             const std::optional<ChartRequest>& chart, int workers, std::string& error) {
   std::optional<Plot> plot;
   std::optional<PlotPoints> points;
   OutputFile destination;
   if (chart) {
-    error = ChartRefusal(request, format, *chart);
+    error = ChartRefusal(request, rows.empty() ? nullptr : rows.front().format, *chart);
     if (!error.empty()) return kRefusedStatus;
     plot = EmptyPlot(request, *chart);
     error = PlotRefusalOf(*chart, *plot);
@@ -152,19 +163,25 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
   }
   const std::size_t second_count = request.swept.size() > 1 ? request.swept[1].range.count() : 1;
   std::mutex points_mutex;
+  const Output* failed = nullptr;
 
   try {
-    if (format) {
+    for (const SweepRows& output : rows) {
       std::string header;
-      format->make({}, Designs::Many)->Header(header);
-      if (!out.Write(header)) {
-        error = out.error();
+      output.format->make({}, Designs::Many)->Header(header);
+      if (!output.out->Write(header)) {
+        error = output.out->error();
         return kFailedStatus;
       }
     }
     const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
-      // A writer of each chunk's own: the threads share none.
-      const std::unique_ptr<RowWriter> writer = format ? format->make({}, Designs::Many) : nullptr;
+      // Writers of each chunk's own: the threads share none.
+      std::vector<std::unique_ptr<RowWriter>> writers;
+      // One output writes straight into the chunk; several into parts of it.
+      std::vector<std::string> parts(rows.size() == 1 ? 0 : rows.size());
+      for (const SweepRows& output : rows) {
+        writers.push_back(output.format->make({}, Designs::Many));
+      }
       TypedDesign typed;
       DesignRow row;
       // Reduced apart, then merged once a chunk: the workers seldom wait on each other.
@@ -172,7 +189,9 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
       for (std::size_t number = begin; number < end; ++number) {
         TypedDesignAt(request, number, typed);
         EvaluateRow(typed, {}, row);
-        if (writer) writer->Row(text, row);
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+          writers[i]->Row(parts.empty() ? text : parts[i], row);
+        }
         if (points) {
           const std::size_t along = number / second_count;
           const std::size_t curve = number % second_count;
@@ -182,14 +201,27 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
           }
         }
       }
+      for (const std::string& part : parts) AppendPart(text, part);
       if (points) {
         std::lock_guard lock(points_mutex);
         points->Merge(batch);
       }
     };
-    const auto consume = [&](const std::string& text) { return text.empty() || out.Write(text); };
+    const auto consume = [&](const std::string& text) {
+      if (rows.size() == 1) {
+        failed = rows.front().out;
+        return text.empty() || rows.front().out->Write(text);
+      }
+      std::string_view chunk = text;
+      for (const SweepRows& output : rows) {
+        const std::string_view part = NextPart(chunk);
+        failed = output.out;
+        if (!part.empty() && !output.out->Write(part)) return false;
+      }
+      return true;
+    };
     if (!ProduceInOrder(request.design_count, kChunkRows, workers, produce, consume)) {
-      error = out.error();
+      error = failed->error();
       return kFailedStatus;
     }
     if (!plot) return 0;
@@ -206,6 +238,14 @@ int RunSweep(const DesignRequest& request, const OutputFormat* format,
     return kFailedStatus;
   }
   return 0;
+}
+
+int RunSweep(const DesignRequest& request, const OutputFormat* format,
+             const std::optional<ChartRequest>& chart, int workers, Output& out,
+             std::string& error) {
+  const SweepRows rows{format, &out};
+  return RunSweep(request, format ? std::span(&rows, 1) : std::span<const SweepRows>(), chart,
+                  workers, error);
 }
 
 }  // namespace varlock

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,16 @@ namespace varlock {
 // figure; by its place, the eighteen first.
 inline constexpr std::size_t kPlottableCount = kShownResultCount + kRadiatedFigures.size();
 
+struct Plottable {
+  std::string_view key;
+  std::string_view name;
+  std::string_view unit;
+};
+
+// The result of --y at `place` (below kPlottableCount): the one list that
+// --y, its messages and the web page's panel all walk.
+Plottable PlottableAt(std::size_t place);
+
 std::optional<std::size_t> FindPlottable(std::string_view key);
 std::string PlottableKeys();  // "coil_inductance_uH, ..., eirp_W"
 
@@ -25,12 +36,23 @@ struct ChartRequest {
   std::vector<std::size_t> results;  // plottable places, each once
 };
 
-// Writes every design of `request` to `out` in `format` (null: only the
-// chart), then the chart (path "-": standard output). The chart is checked,
+// One destination of a sweep's rows, in its format.
+struct SweepRows {
+  const OutputFormat* format;
+  Output* out;
+};
+
+// Writes every design of `request` to each of `rows` (none: only the
+// chart), from one evaluation of each design, then the chart (path "-":
+// standard output). The chart is checked,
 // and its destination opened, before any row. Returns the exit status: 0;
 // 2 when the chart cannot be made or its destination cannot be written
 // (nothing was written); 1 when the output or the chart failed on the way,
 // or the chart would be empty; `error` says why.
+int RunSweep(const DesignRequest& request, std::span<const SweepRows> rows,
+             const std::optional<ChartRequest>& chart, int workers, std::string& error);
+
+// The same, to `out` in `format` (null: only the chart).
 int RunSweep(const DesignRequest& request, const OutputFormat* format,
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error);
