@@ -14,8 +14,6 @@
 #include "cli/exit_status.hpp"
 #include "cli/output.hpp"
 #include "console/console.hpp"
-#include "model/radiated_power.hpp"
-#include "model/shown_results.hpp"
 #include "shell/driver.hpp"
 #include "store/design_file.hpp"
 #include "store/design_load.hpp"
@@ -129,22 +127,6 @@ EMSCRIPTEN_KEEPALIVE const char* varlock_command_output() {
 
 EMSCRIPTEN_KEEPALIVE const char* varlock_command_error() {
   return varlock::command_error.c_str();
-}
-
-// The keys of the results a chart can draw, separated by commas.
-EMSCRIPTEN_KEEPALIVE const char* varlock_chart_keys() {
-  static const std::string keys = [] {
-    std::string joined;
-    for (const varlock::ShownResult& result : varlock::kShownResults) {
-      joined += std::string(result.key) + ",";
-    }
-    for (const varlock::RadiatedFigure& figure : varlock::kRadiatedFigures) {
-      joined += std::string(figure.key) + ",";
-    }
-    joined.pop_back();
-    return joined;
-  }();
-  return keys.c_str();
 }
 }
 
