@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 #include "chart/plot_svg.hpp"
 #include "cli/exit_status.hpp"
@@ -101,6 +103,22 @@ std::string PlotRefusalOf(const ChartRequest& chart, const Plot& plot) {
   return refusal.empty() ? "" : "--y " + Keys(chart) + ": " + refusal;
 }
 
+// The rows of one chunk for several outputs travel as one text: each
+// output's part after its length.
+void AppendPart(std::string& chunk, const std::string& part) {
+  const std::size_t size = part.size();
+  chunk.append(reinterpret_cast<const char*>(&size), sizeof size);
+  chunk += part;
+}
+
+std::string_view NextPart(std::string_view& chunk) {
+  std::size_t size = 0;
+  std::memcpy(&size, chunk.data(), sizeof size);
+  const std::string_view part = chunk.substr(sizeof size, size);
+  chunk.remove_prefix(sizeof size + size);
+  return part;
+}
+
 }  // namespace
 
 const std::vector<Plottable>& Plottables() {
@@ -134,14 +152,14 @@ std::string PlottableKeys() {
   return keys;
 }
 
-int RunSweep(const DesignRequest& request, const RowRequest& wanted, const OutputFormat* format,
-             const std::optional<ChartRequest>& chart, int workers, Output& out,
-             std::string& error) {
+int RunSweep(const DesignRequest& request, const RowRequest& wanted,
+             std::span<const SweepRows> rows,
+             const std::optional<ChartRequest>& chart, int workers, std::string& error) {
   std::optional<Plot> plot;
   std::optional<PlotPoints> points;
   OutputFile destination;
   if (chart) {
-    error = ChartRefusal(request, format, *chart);
+    error = ChartRefusal(request, rows.empty() ? nullptr : rows.front().format, *chart);
     if (!error.empty()) return kRefusedStatus;
     plot = EmptyPlot(request, *chart);
     error = PlotRefusalOf(*chart, *plot);
@@ -153,20 +171,25 @@ int RunSweep(const DesignRequest& request, const RowRequest& wanted, const Outpu
   }
   const std::size_t second_count = request.swept.size() > 1 ? request.swept[1].range.count() : 1;
   std::mutex points_mutex;
+  const Output* failed = nullptr;
 
   try {
-    if (format) {
+    for (const SweepRows& output : rows) {
       std::string header;
-      format->make(wanted, Designs::Many)->Header(header);
-      if (!out.Write(header)) {
-        error = out.error();
+      output.format->make(wanted, Designs::Many)->Header(header);
+      if (!output.out->Write(header)) {
+        error = output.out->error();
         return kFailedStatus;
       }
     }
     const auto produce = [&](std::size_t begin, std::size_t end, std::string& text) {
-      // A writer of each chunk's own: the threads share none.
-      const std::unique_ptr<RowWriter> writer =
-          format ? format->make(wanted, Designs::Many) : nullptr;
+      // Writers of each chunk's own: the threads share none.
+      std::vector<std::unique_ptr<RowWriter>> writers;
+      // One output writes straight into the chunk; several into parts of it.
+      std::vector<std::string> parts(rows.size() == 1 ? 0 : rows.size());
+      for (const SweepRows& output : rows) {
+        writers.push_back(output.format->make(wanted, Designs::Many));
+      }
       TypedDesign typed;
       DesignRow row;
       // Reduced apart, then merged once a chunk: the workers seldom wait on each other.
@@ -174,7 +197,9 @@ int RunSweep(const DesignRequest& request, const RowRequest& wanted, const Outpu
       for (std::size_t number = begin; number < end; ++number) {
         TypedDesignAt(request, number, typed);
         EvaluateRow(typed, wanted, row);
-        if (writer) writer->Row(text, row);
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+          writers[i]->Row(parts.empty() ? text : parts[i], row);
+        }
         if (points) {
           std::uint32_t marks = 0;
           for (std::size_t k = 0; k < kAdvice.size(); ++k) {
@@ -189,14 +214,27 @@ int RunSweep(const DesignRequest& request, const RowRequest& wanted, const Outpu
           }
         }
       }
+      for (const std::string& part : parts) AppendPart(text, part);
       if (points) {
         std::lock_guard lock(points_mutex);
         points->Merge(batch);
       }
     };
-    const auto consume = [&](const std::string& text) { return text.empty() || out.Write(text); };
+    const auto consume = [&](const std::string& text) {
+      if (rows.size() == 1) {
+        failed = rows.front().out;
+        return text.empty() || rows.front().out->Write(text);
+      }
+      std::string_view chunk = text;
+      for (const SweepRows& output : rows) {
+        const std::string_view part = NextPart(chunk);
+        failed = output.out;
+        if (!part.empty() && !output.out->Write(part)) return false;
+      }
+      return true;
+    };
     if (!ProduceInOrder(request.design_count, kChunkRows, workers, produce, consume)) {
-      error = out.error();
+      error = failed->error();
       return kFailedStatus;
     }
     if (!plot) return 0;
@@ -213,6 +251,14 @@ int RunSweep(const DesignRequest& request, const RowRequest& wanted, const Outpu
     return kFailedStatus;
   }
   return 0;
+}
+
+int RunSweep(const DesignRequest& request, const RowRequest& wanted, const OutputFormat* format,
+             const std::optional<ChartRequest>& chart, int workers, Output& out,
+             std::string& error) {
+  const SweepRows rows{format, &out};
+  return RunSweep(request, wanted, format ? std::span(&rows, 1) : std::span<const SweepRows>(), chart,
+                  workers, error);
 }
 
 }  // namespace varlock

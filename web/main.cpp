@@ -127,19 +127,6 @@ EMSCRIPTEN_KEEPALIVE const char* varlock_command_output() {
 EMSCRIPTEN_KEEPALIVE const char* varlock_command_error() {
   return varlock::command_error.c_str();
 }
-
-// The keys of the results a chart can draw, separated by commas.
-EMSCRIPTEN_KEEPALIVE const char* varlock_chart_keys() {
-  static const std::string keys = [] {
-    std::string joined;
-    for (const varlock::Plottable& plottable : varlock::Plottables()) {
-      joined += plottable.key + ",";
-    }
-    joined.pop_back();
-    return joined;
-  }();
-  return keys.c_str();
-}
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 // The page around the program: the terminal widget and the keyboard, design
-// files and links, the sweep panel. Each run of the program is a fresh
-// instance of the module; the sweep panel has an instance of its own.
+// files and links. Each run of the program is a fresh instance of the
+// module; the sweep panel (sweep_panel.js) runs one in a worker of its own.
 'use strict';
 (function () {
   const $ = (id) => document.getElementById(id);
@@ -43,6 +43,7 @@
   // The program's WebAssembly, from the string of its bytes in the page.
   const wasmBinary = new Uint8Array(VarlockWasm.length);
   for (let i = 0; i < VarlockWasm.length; ++i) wasmBinary[i] = VarlockWasm.charCodeAt(i);
+  page.wasmBinary = wasmBinary;  // for the sweep panel's worker too
 
   let active = null;   // the run the keyboard goes to
   let pendingKey = 0;  // when the key being answered happened
@@ -177,86 +178,6 @@
   $('again').addEventListener('click', () => {
     startRun([]);
     term.focus();
-  });
-
-  // The sweep panel: the command line itself, on an instance of its own.
-  let commandLine = null;
-  const letters = 'THVJUNLDBSCWFP';
-  for (const letter of letters) {
-    $('x-letter').add(new Option(letter, letter));
-    $('y-letter').add(new Option(letter, letter));
-  }
-  $('x-letter').value = 'F';
-  $('x-range').value = '100:200:10';
-
-  page.runCommand = runCommand;
-  function runCommand(args) {
-    const status = commandLine.ccall('varlock_command', 'number', ['string'], [args.join('\n')]);
-    return {
-      status,
-      output: commandLine.UTF8ToString(commandLine._varlock_command_output()),
-      error: commandLine.UTF8ToString(commandLine._varlock_command_error()),
-    };
-  }
-
-  function quoted(argument) {
-    return /^[A-Za-z0-9_=:.,*+\/-]+$/.test(argument) ? argument : `'${argument.replace(/'/g, `'\\''`)}'`;
-  }
-
-  function download(id, text, name, type) {
-    const link = $(id);
-    link.href = URL.createObjectURL(new Blob([text], { type }));
-    link.download = name;
-  }
-
-  function sweep(event) {
-    event.preventDefault();
-    const design = (page.link || '').split('&').filter((pair) => pair.includes('='));
-    const stepped = [`${$('x-letter').value}=${$('x-range').value.trim()}`];
-    if ($('y-letter').value) stepped.push(`${$('y-letter').value}=${$('y-range').value.trim()}`);
-    const steppedLetters = stepped.map((pair) => pair[0]);
-    const base = design.filter((pair) => !steppedLetters.includes(pair[0]));
-    const keys = [...document.querySelectorAll('#chart-keys input:checked')].map((box) => box.value);
-    const plot = keys.length ? ['--plot', '/chart.svg', '--y', keys.join(',')] : [];
-    const args = ['sweep', ...base, ...stepped];
-    // The command that writes the same rows, and the same chart beside them.
-    const chart = keys.length ? ['--plot', 'chart.svg', '--y', keys.join(',')] : [];
-    $('command-line').textContent = ['varlock', ...args, ...chart, '--format', 'csv'].map(quoted).join(' ');
-    $('sweep-message').textContent = '';
-    $('chart').innerHTML = '';
-    $('sweep-downloads').hidden = true;
-    const csv = runCommand([...args, ...plot, '--format', 'csv']);
-    if (csv.status !== 0) {
-      $('sweep-message').textContent = csv.error;
-      return;
-    }
-    const json = runCommand([...args, '--format', 'json']);
-    let svg = '';
-    if (keys.length) {
-      svg = commandLine.FS.readFile('/chart.svg', { encoding: 'utf8' });
-      // Inline in HTML, the chart goes without its XML declaration.
-      $('chart').innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
-    }
-    download('csv', csv.output, 'sweep.csv', 'text/csv');
-    download('json', json.output, 'sweep.json', 'application/json');
-    page.sweep = { csv: csv.output, json: json.output, svg };
-    $('sweep-downloads').hidden = false;
-  }
-  $('sweep-form').addEventListener('submit', sweep);
-
-  VarlockModule({ wasmBinary, print: () => {}, printErr: () => {} }).then((instance) => {
-    commandLine = instance;
-    const keys = instance.UTF8ToString(instance._varlock_chart_keys()).split(',');
-    for (const key of keys) {
-      const label = document.createElement('label');
-      const box = document.createElement('input');
-      box.type = 'checkbox';
-      box.value = key;
-      box.checked = key === 'bandwidth_kHz';
-      label.append(box, ` ${key}`);
-      $('chart-keys').append(label);
-    }
-    page.commandLineReady = true;
   });
 
   // A link pasted over the page's own address starts on its design.

@@ -1,0 +1,129 @@
+// The sweep panel's half in C++: the results a chart can draw, and a sweep
+// whose rows stream to the page as CSV and as JSON lines at once, from one
+// evaluation of each design. It runs in a worker of the page's own, off the
+// page's main thread.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/design_request.hpp"
+#include "cli/exit_status.hpp"
+#include "cli/sweep.hpp"
+#include "text/plain_text.hpp"
+
+namespace varlock {
+
+namespace {
+
+// The rows of larger sweeps are more than a browser keeps for a download
+// (about 1.4 KB a design as CSV and JSON): their chart alone is drawn.
+constexpr std::size_t kMostDesignsWithRows = 2'000'000;
+
+EM_JS(void, SweepStarted, (double designs, int with_rows),
+      { Module.sweepStarted(designs, !!with_rows); });
+EM_JS(void, SweepRowsOut, (int output, const char* text, std::size_t size, std::size_t lines),
+      { Module.sweepRows(output, HEAPU8.subarray(text, text + size), lines); });
+
+// One output's rows, handed to the page as they come, counted in lines.
+class PageRows : public Output {
+ public:
+  explicit PageRows(int output) : output_(output) {}
+  bool Write(std::string_view text) override {
+    SweepRowsOut(output_, text.data(), text.size(), std::count(text.begin(), text.end(), '\n'));
+    return true;
+  }
+
+ private:
+  int output_;
+};
+
+// For a sweep whose rows are not kept: a line a design, for the progress.
+class DesignLines : public RowWriter {
+ public:
+  void Row(std::string& out, const DesignRow& /*row*/) override { out += '\n'; }
+};
+constexpr OutputFormat kDesignLines{"lines", "a line a design", false, true,
+                                    [](const RowRequest&, Designs) -> std::unique_ptr<RowWriter> {
+                                      return std::make_unique<DesignLines>();
+                                    }};
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.emplace_back(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
+
+int Sweep(const char* arguments, const char* keys, std::string& error) {
+  DesignRequest request;
+  if (!ReadDesignRequest(Lines(arguments), true, request, error)) return kRefusedStatus;
+  std::optional<ChartRequest> chart;
+  for (const std::string& key : Lines(keys)) {
+    const Plottable* place = FindPlottable(key);
+    if (place == nullptr) {
+      error = "--y " + key + ": not a result; the results are " + PlottableKeys();
+      return kRefusedStatus;
+    }
+    if (!chart) chart = ChartRequest{"/chart.svg", {}};
+    chart->results.push_back(place);
+  }
+  const bool with_rows = request.design_count <= kMostDesignsWithRows;
+  SweepStarted(static_cast<double>(request.design_count), with_rows ? 1 : 0);
+  PageRows csv(0);
+  PageRows json(1);
+  PageRows lines(2);
+  const std::vector<SweepRows> rows =
+      with_rows ? std::vector<SweepRows>{{FindOutputFormat("csv"), &csv},
+                                         {FindOutputFormat("json"), &json}}
+                : std::vector<SweepRows>{{&kDesignLines, &lines}};
+  return RunSweep(request, {}, rows, chart, 1, error);
+}
+
+std::string sweep_error;
+
+}  // namespace
+
+}  // namespace varlock
+
+extern "C" {
+
+// The results a chart can draw, one a line: key, name and unit between tabs.
+EMSCRIPTEN_KEEPALIVE const char* varlock_plottables() {
+  static const std::string list = [] {
+    std::string lines;
+    for (const varlock::Plottable& plottable : varlock::Plottables()) {
+      lines += plottable.key + "\t" + std::string(plottable.figure->name) + "\t" +
+               std::string(plottable.figure->unit) + "\n";
+    }
+    return lines;
+  }();
+  return list.c_str();
+}
+
+// Sweeps the designs of `arguments` (one X=VALUE or X=FROM:TO:STEP a line),
+// its chart of `keys` (one a line; none, no chart) written to /chart.svg.
+// Returns the command line's exit status; varlock_sweep_error then says why.
+EMSCRIPTEN_KEEPALIVE int varlock_sweep(const char* arguments, const char* keys) {
+  umask(022);  // the in-memory file system's own leaves the chart unreadable
+  varlock::sweep_error.clear();
+  const int status = varlock::Sweep(arguments, keys, varlock::sweep_error);
+  if (!varlock::sweep_error.empty()) {
+    varlock::sweep_error = varlock::OneLine("varlock sweep: " + varlock::sweep_error);
+  }
+  return status;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* varlock_sweep_error() {
+  return varlock::sweep_error.c_str();
+}
+}
