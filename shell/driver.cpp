@@ -74,7 +74,8 @@ bool OfferRecovered(Console& console, const Design& recovered) {
 // Returns when R asks for a new design; Q ends the program.
 void RunCommands(Console& console, Design& design, NumberReader& reader,
                  const DesignSession& session, const EvaluationObserver& observer,
-                 ProgramOutcome& outcome, bool& quitting) {
+                 const TypedDesignObserver& typed_observer, ProgramOutcome& outcome,
+                 bool& quitting) {
   DesignResults results;
   for (;;) {
     EvaluateDesign(design.held, results);
@@ -82,6 +83,7 @@ void RunCommands(Console& console, Design& design, NumberReader& reader,
     SelectRegion(console, Region::PromptLine);
     console.Write(kCommandPrompt);
     if (observer) observer(design.held, results);
+    if (typed_observer) typed_observer(design.typed);
     const char command = ReadChoice(console, kCommandKeys);
     if (command == 'Q') {
       if (session.changed_on_disk && session.changed_on_disk(design.typed)) {
@@ -102,7 +104,8 @@ void RunCommands(Console& console, Design& design, NumberReader& reader,
 }  // namespace
 
 ProgramOutcome RunVarlock(Console& console, const DesignSession& session,
-                          const EvaluationObserver& observer) {
+                          const EvaluationObserver& observer,
+                          const TypedDesignObserver& typed_observer) {
   ProgramOutcome outcome;
   Design design = session.start ? DesignOf(*session.start) : Design{};
   NumberReader reader;
@@ -115,15 +118,16 @@ ProgramOutcome RunVarlock(Console& console, const DesignSession& session,
     }
     if (design.whole) {
       DrawDesignScreen(console, design);
-      RunCommands(console, design, reader, session, observer, outcome, quitting);
+      RunCommands(console, design, reader, session, observer, typed_observer, outcome, quitting);
     }
     for (;;) {
+      if (typed_observer) typed_observer(std::nullopt);
       ShowTitlePage(console);
       DrawInputPanel(console);
       DrawResultsLabels(console);
       for (char letter : kDesignLetters) Enter(console, design, reader, letter);
       design.whole = true;
-      RunCommands(console, design, reader, session, observer, outcome, quitting);
+      RunCommands(console, design, reader, session, observer, typed_observer, outcome, quitting);
     }
   } catch (const ProgramEnd& end) {
     outcome.status = end.status;

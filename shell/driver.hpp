@@ -16,6 +16,11 @@ namespace varlock {
 // command prompt show them: tests and fuzzers check the screen against them.
 using EvaluationObserver = std::function<void(const DesignParameters&, const DesignResults&)>;
 
+// Sees the design on the screen as it was typed, each time its results show,
+// and nothing once a new design begins on the title page: the web page keeps
+// it in its address and sweeps it.
+using TypedDesignObserver = std::function<void(const std::optional<TypedDesign>&)>;
+
 // What a design file brings to a run. Designs are their typed values, as
 // the entries took them: a file opens on the screen the same values typed
 // would give, and what was typed is what goes back to the file.
@@ -48,6 +53,7 @@ struct ProgramOutcome {
 // and offered: used, they replace the start; discarded, the run goes on as
 // if there were none.
 ProgramOutcome RunVarlock(Console& console, const DesignSession& session = {},
-                          const EvaluationObserver& observer = {});
+                          const EvaluationObserver& observer = {},
+                          const TypedDesignObserver& typed_observer = {});
 
 }  // namespace varlock
