@@ -92,7 +92,8 @@ bool OfferRecovered(Console& console, const Design& recovered, const RecoveredEd
 // Returns when R asks for a new design; Q ends the program.
 void RunCommands(Console& console, Design& design, NumberReader& reader,
                  const DesignSession& session, const EvaluationObserver& observer,
-                 ProgramOutcome& outcome, bool& quitting, std::string& notice) {
+                 const TypedDesignObserver& typed_observer, ProgramOutcome& outcome,
+                 bool& quitting, std::string& notice) {
   DesignResults results;
   for (;;) {
     EvaluateDesign(design.held, results);
@@ -101,6 +102,7 @@ void RunCommands(Console& console, Design& design, NumberReader& reader,
     SelectRegion(console, Region::PromptLine);
     console.Write(kCommandPrompt);
     if (observer) observer(design.held, results);
+    if (typed_observer) typed_observer(design.typed);
     const char command = ReadChoice(console, kCommandKeys);
     if (command == 'Q') {
       if (session.changed_on_disk && session.changed_on_disk(design.typed)) {
@@ -121,7 +123,8 @@ void RunCommands(Console& console, Design& design, NumberReader& reader,
 }  // namespace
 
 ProgramOutcome RunVarlock(Console& console, const DesignSession& session,
-                          const EvaluationObserver& observer) {
+                          const EvaluationObserver& observer,
+                          const TypedDesignObserver& typed_observer) {
   ProgramOutcome outcome;
   Design design = session.start ? DesignOf(*session.start) : Design{};
   // The design that an end during the entry of a new one (after R) leaves.
@@ -139,17 +142,20 @@ ProgramOutcome RunVarlock(Console& console, const DesignSession& session,
     }
     if (design.whole) {
       DrawDesignScreen(console, design);
-      RunCommands(console, design, reader, session, observer, outcome, quitting, notice);
+      RunCommands(console, design, reader, session, observer, typed_observer, outcome, quitting,
+                  notice);
     }
     for (;;) {
       if (design.whole) last_whole = design.typed;
       design.whole = false;
+      if (typed_observer) typed_observer(std::nullopt);
       ShowTitlePage(console, notice);
       DrawInputPanel(console);
       DrawResultsLabels(console);
       for (char letter : kDesignLetters) Enter(console, design, reader, letter);
       design.whole = true;
-      RunCommands(console, design, reader, session, observer, outcome, quitting, notice);
+      RunCommands(console, design, reader, session, observer, typed_observer, outcome, quitting,
+                  notice);
     }
   } catch (const ProgramEnd& end) {
     outcome.status = end.status;

@@ -26,6 +26,11 @@ struct RecoveredEdits {
   bool file_changed = false;  // the file was changed since those edits were made
 };
 
+// Sees the design on the screen as it was typed, each time its results show,
+// and nothing once a new design begins on the title page: the web page keeps
+// it in its address and sweeps it.
+using TypedDesignObserver = std::function<void(const std::optional<TypedDesign>&)>;
+
 // What a design file brings to a run. Designs are their typed values, as
 // the entries took them: a file opens on the screen the same values typed
 // would give, and what was typed is what goes back to the file.
@@ -62,6 +67,7 @@ struct ProgramOutcome {
 // discarded, the run goes on as if there were none. After R, an end before
 // the new design is whole leaves the last whole design as `unsaved`.
 ProgramOutcome RunVarlock(Console& console, const DesignSession& session = {},
-                          const EvaluationObserver& observer = {});
+                          const EvaluationObserver& observer = {},
+                          const TypedDesignObserver& typed_observer = {});
 
 }  // namespace varlock

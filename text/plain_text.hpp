@@ -34,6 +34,11 @@ constexpr bool SameLetters(std::string_view a, std::string_view b) {
 // "\t", "\x1b"), so that a culprit quoted in it cannot reach the terminal.
 std::string OneLine(std::string_view message);
 
+// `message` as OneLine shows it, in at most `most` characters of the message
+// (escapes counted as one): a longer one keeps its start and its end, where
+// messages name the culprit and say why, with "…" for the middle left out.
+std::string ShortLine(std::string_view message, std::size_t most);
+
 // Words as a message lists them: "calc, sweep and nec" with `last` " and ",
 // "V, J, U" with `last` ", ".
 std::string ListedWords(std::initializer_list<std::string_view> words, std::string_view last);

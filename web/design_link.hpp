@@ -6,15 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "model/design_parameters.hpp"
 #include "model/design_row.hpp"
 
 namespace varlock {
 
-std::string DesignLink(const DesignParameters& design);
+// The values as typed, as a design file keeps them: not raised to their limits.
+std::string DesignLink(const TypedDesign& typed);
 
 // The design a link holds, read as the command line reads X=VALUE arguments;
-// on a fault nothing, and `error` says what is wrong in the command line's words.
+// on a fault nothing, and `error` says what is wrong, worded for a link.
 std::optional<TypedDesign> DesignOfLink(std::string_view link, std::string& error);
 
 }  // namespace varlock

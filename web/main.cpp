@@ -19,6 +19,7 @@
 #include "session/memory_policy.hpp"
 #include "shell/driver.hpp"
 #include "store/design_file.hpp"
+#include "text/plain_text.hpp"
 #include "web/design_link.hpp"
 #include "web/page_keys.hpp"
 
@@ -29,9 +30,22 @@ namespace {
 EM_JS(void, DesignShown, (const char* link), { Module.designShown(UTF8ToString(link)); });
 
 // How the program ended: its status, a message for the page (may be empty),
-// and the design as its file would be saved (empty when there is none).
-EM_JS(void, ProgramEnded, (int status, const char* message, const char* saved),
-      { Module.programEnded(status, UTF8ToString(message), UTF8ToString(saved)); });
+// and the design as its file would be saved (empty when there is none). The
+// saved text is decoded keeping a byte-order mark, which the file may begin with.
+EM_JS(void, ProgramEndedAs, (int status, const char* message, const char* saved, int saved_size), {
+  const text = new TextDecoder('utf-8', {ignoreBOM : true});
+  Module.programEnded(status, UTF8ToString(message),
+                      text.decode(HEAPU8.subarray(saved, saved + saved_size)));
+});
+
+// The most characters of a message on the page: a link of any length is
+// refused with a message that fits the page.
+constexpr std::size_t kMostMessageCharacters = 300;
+
+void ProgramEnded(int status, const std::string& message, const std::string& saved) {
+  ProgramEndedAs(status, ShortLine(message, kMostMessageCharacters).c_str(), saved.data(),
+                 static_cast<int>(saved.size()));
+}
 
 // Where the program starts: the design file it was given, as the terminal
 // program's session on it, or the design of a link.
@@ -51,7 +65,7 @@ bool OpenStart(const std::vector<std::string>& arguments, Start& start, std::str
   if (arguments.size() == 2 && arguments[0] == "--link") {
     std::string error;
     start.design = DesignOfLink(arguments[1], error);
-    if (!start.design) message = "varlock link: " + error;
+    if (!start.design) message = "The link was not opened: " + error;
     return start.design.has_value();
   }
   return arguments.empty();
@@ -68,7 +82,7 @@ int RunPage(const std::vector<std::string>& arguments) {
   Start start;
   std::string message;
   if (!OpenStart(arguments, start, message)) {
-    ProgramEnded(kRefusedStatus, message.c_str(), "");
+    ProgramEnded(kRefusedStatus, message, "");
     return kRefusedStatus;
   }
   PageKeys keys;
@@ -77,10 +91,9 @@ int RunPage(const std::vector<std::string>& arguments) {
     Console console(keys);
     DesignSession session;
     session.start = start.design;
-    outcome =
-        RunVarlock(console, session, [](const DesignParameters& design, const DesignResults&) {
-          DesignShown(DesignLink(design).c_str());
-        });
+    outcome = RunVarlock(console, session, {}, [](const std::optional<TypedDesign>& design) {
+      DesignShown(design ? DesignLink(*design).c_str() : "");
+    });
   }
   // On Q the design goes to the page as its file would be saved, changed or not.
   std::string saved;
@@ -88,7 +101,7 @@ int RunPage(const std::vector<std::string>& arguments) {
     saved = start.file ? start.file->TextOf(*outcome.design)
                        : RewriteDesignText({}, {}, *outcome.design);
   }
-  ProgramEnded(outcome.status, outcome.message.c_str(), saved.c_str());
+  ProgramEnded(outcome.status, outcome.message, saved);
   return outcome.status;
 }
 

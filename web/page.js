@@ -18,6 +18,7 @@
     fontFamily: 'DejaVu Sans Mono, Menlo, Consolas, monospace', drawBoldTextInBrightColors: false,
   });
   term.open($('screen'));
+  term.textarea.setAttribute('aria-describedby', 'keys-note');
 
   const page = {
     term,
@@ -25,20 +26,26 @@
     ended: null,       // how the last run ended: {status, message, saved}
     keyTimes: [],      // from each key's event to its screen in the widget, in milliseconds
     firstScreen: 0,    // from navigation to the first screen in the widget, in milliseconds
-    link: '',
+    link: '',          // the design on the screen as its link, empty when there is none
   };
   window.varlockPage = page;
 
-  // The terminal is 80 x 25 whatever the window: its font sized to fit, never
-  // reflowed. Whole font sizes keep the rows whole pixels high, without seams.
+  // The terminal is 80 x 25 whatever the window, down to a phone's 320 px:
+  // its font sized to fit, never reflowed. Whole font sizes keep the rows
+  // whole pixels high, without seams. On paper, a zoom brings it to 170 mm.
+  const printedWidth = 170 * 96 / 25.4;
   function fit() {
     const element = $('screen');
     const room = Math.min($('screen-frame').clientWidth / element.offsetWidth,
                           (window.innerHeight * 0.85) / element.offsetHeight);
-    const size = Math.max(8, Math.min(40, Math.floor(term.options.fontSize * room)));
+    const size = Math.max(4, Math.min(40, Math.floor(term.options.fontSize * room)));
     if (size !== term.options.fontSize) term.options.fontSize = size;
+    element.style.setProperty('--print-zoom', String(printedWidth / element.offsetWidth));
   }
   window.addEventListener('resize', fit);
+  const resized = new ResizeObserver(fit);
+  resized.observe($('screen-frame'));
+  resized.observe($('screen'));
 
   // The program's WebAssembly, from the string of its bytes in the page.
   const wasmBinary = new Uint8Array(VarlockWasm.length);
@@ -48,7 +55,26 @@
   let active = null;   // the run the keyboard goes to
   let pendingKey = 0;  // when the key being answered happened
 
-  function startRun(args, file) {
+  // The address holds the design on the screen, and nothing when there is none.
+  function showLink(link) {
+    page.link = link;
+    history.replaceState(null, '', link ? '#' + link : location.pathname + location.search);
+  }
+
+  // A screen with no program behind it says so: dimmed, no cursor, and a key
+  // pressed on it is answered with where to go on.
+  function showEnded(ended) {
+    $('ended').hidden = !ended;
+    $('screen-frame').classList.toggle('ended', ended);
+    term.write(ended ? '\x1b[?25l' : '\x1b[?25h');
+    if (ended) $('ended-note').textContent = 'The program has ended.';
+  }
+  function keyWithoutProgram() {
+    $('ended-note').textContent =
+      'The program has ended: Start again, or open a design file, to go on.';
+  }
+
+  function startRun(args, file, keepMessage) {
     const run = { keys: [], waiter: null, shown: false, instance: null };
     let previous = active;  // goes on if this run is refused before its first screen
     VarlockModule({
@@ -60,8 +86,8 @@
           run.shown = true;
           active = run;
           previous = null;  // the run it replaces is let go, its memory with it
-          $('ended').hidden = true;
-          $('message').textContent = '';
+          showEnded(false);
+          if (!keepMessage) $('message').textContent = '';
         }
         term.write(text, () => {
           if (!page.painted) page.firstScreen = performance.now();
@@ -78,21 +104,20 @@
           else run.waiter = resolve;
         });
       },
-      designShown(link) {
-        page.link = link;
-        history.replaceState(null, '', '#' + link);
-      },
+      designShown: showLink,
       programEnded(status, message, saved) {
         page.ended = { status, message, saved };
         $('message').textContent = message;
-        // A file or link refused before the program started: the run before goes on.
+        // A file or link refused before the program started: the run before
+        // goes on, or on a fresh page the title page, the message above it.
         if (!run.shown) {
           active = previous;
-          if (!active) $('ended').hidden = false;
+          showLink(active ? page.link : '');
+          if (!active) startRun([], null, true);
           return;
         }
         if (active === run) active = null;
-        $('ended').hidden = false;
+        showEnded(true);
         const download = $('download');
         download.hidden = !saved;
         if (saved) {
@@ -103,6 +128,7 @@
       },
     }).then((instance) => {
       run.instance = instance;
+      offerDesignValues(instance);
       if (file) {
         // In a folder of its own under its own name, so that messages name it
         // as `varlock NAME` names it.
@@ -114,35 +140,17 @@
         args = ['--file', name];
       }
       instance.callMain(args);
+    }).catch((error) => {
+      $('message').textContent = `The program could not start: ${error && error.message || error}`;
+      if (!active) showEnded(true);
     });
   }
 
-  // A key as the terminal program reads it: its character, 0 for a key
-  // without one (arrows, function keys), nothing for a modifier alone.
-  function characterOf(event) {
-    const named = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
-    if (event.key in named) return named[event.key];
-    if ([...event.key].length === 1) {
-      const code = event.key.codePointAt(0);
-      if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
-        return event.key.toUpperCase().charCodeAt(0) - 64;
-      }
-      return event.ctrlKey || event.metaKey ? null : code;
-    }
-    if (['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'AltGraph', 'Dead',
-         'Process', 'Unidentified', 'Compose'].includes(event.key)) {
-      return null;
-    }
-    return 0;
-  }
-
-  term.attachCustomKeyEventHandler((event) => {
-    if (event.type !== 'keydown') return false;
-    const key = characterOf(event);
-    if (key === null) return false;
-    event.preventDefault();
-    if (!active) return false;
-    pendingKey = event.timeStamp;
+  // A key for the program: the key being answered is timed, and a message
+  // about the last file or link has had its say.
+  function give(key, when) {
+    pendingKey = when;
+    $('message').textContent = '';
     if (active.waiter) {
       const waiter = active.waiter;
       active.waiter = null;
@@ -150,7 +158,41 @@
     } else {
       active.keys.push(key);
     }
+  }
+
+  // A key as the terminal program reads it: its character, or Enter,
+  // Backspace, Esc and Tab. Every other key is the browser's: with Ctrl (but
+  // AltGr) or the command key, arrows and function keys, Shift-Tab, which
+  // leaves the screen as the terminal program ignores it.
+  function programKey(event) {
+    if (event.metaKey || (event.ctrlKey && !event.altKey)) return null;
+    const named = { Enter: 13, Backspace: 8, Escape: 27 };
+    if (event.key in named) return named[event.key];
+    if (event.key === 'Tab') return event.shiftKey ? null : 9;
+    return [...event.key].length === 1 ? event.key.codePointAt(0) : null;
+  }
+
+  // Keys with a character are taken as they are pressed; what an input
+  // method composes, a phone's keyboard types (keyCode 229) and a paste
+  // brings come through the widget's input stream.
+  term.attachCustomKeyEventHandler((event) => {
+    if (event.type !== 'keydown') return false;
+    if (event.isComposing || event.keyCode === 229 || ['Dead', 'Process', 'Unidentified'].includes(event.key)) {
+      return true;
+    }
+    const key = programKey(event);
+    if (key === null || (key === 9 && !active)) return false;
+    event.preventDefault();
+    if (active) give(key, event.timeStamp);
+    else keyWithoutProgram();
     return false;
+  });
+  term.onData((data) => {
+    if (!active) {
+      keyWithoutProgram();
+      return;
+    }
+    for (const character of data) give(character.codePointAt(0), performance.now());
   });
 
   function openFile(chosen) {
@@ -179,6 +221,21 @@
     startRun([]);
     term.focus();
   });
+
+  $('to-sweep').addEventListener('click', () => $('x-letter').focus());
+
+  // The values the sweep panel steps, named as the model names them, from
+  // the first instance of the program to start.
+  function offerDesignValues(instance) {
+    if ($('x-letter').options.length) return;
+    const lines = instance.UTF8ToString(instance._varlock_design_values()).split('\n');
+    for (const [letter, name, unit] of lines.filter(Boolean).map((line) => line.split('\t'))) {
+      const text = `${letter}: ${name}${unit ? `, ${unit}` : ''}`;
+      $('x-letter').add(new Option(text, letter));
+      $('y-letter').add(new Option(text, letter));
+    }
+    $('x-letter').value = 'F';
+  }
 
   // A link pasted over the page's own address starts on its design.
   // The link as typed where it is not valid percent-encoding; the program says why.

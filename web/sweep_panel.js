@@ -10,12 +10,6 @@
   const page = window.varlockPage;
 
   const kCollectorNudgeBytes = 256 << 20;
-  const letters = 'THVJUNLDBSCWFP';
-  for (const letter of letters) {
-    $('x-letter').add(new Option(letter, letter));
-    $('y-letter').add(new Option(letter, letter));
-  }
-  $('x-letter').value = 'F';
   $('x-range').value = '100:200:10';
 
   page.sweepsDone = 0;     // sweeps ended, shown or refused or stopped, for tests
@@ -28,7 +22,12 @@
   // What the panel asks for: the design values and ranges, the results to
   // draw, and the command that gives the same; or why it cannot be asked.
   function sweepRequest() {
-    const design = (page.link || '').split('&').filter((pair) => pair.includes('='));
+    // The design on the screen, as its link holds it.
+    if (!page.link) {
+      return { refusal: 'No design on the screen to sweep: type one in, open a design file or ' +
+                        'follow a link.' };
+    }
+    const design = page.link.split('&');
     const secondRange = $('y-range').value.trim();
     if (!$('y-letter').value && secondRange) {
       return { refusal: `The second range ${secondRange} has no value to step: choose its value ` +
@@ -127,6 +126,7 @@
     }
     $('sweep-downloads').hidden = !done.csv;
     page.sweep = { csv: done.csv, json: done.json, svg: done.svg, rows: done.rows };
+    page.term.focus();  // the keys go on to the program, not to the Sweep button
   }
 
   function run(worker, request) {

@@ -116,6 +116,11 @@ class Page:
             self.driver.execute_script(DISPATCH_KEY, key)
             self.wait(lambda: self.painted() > before or self.ended(), f"the answer to {key!r}")
 
+    def press(self, key, **modifiers):
+        """A key pressed once, answered or not: whether the page cancelled it,
+        keeping it from the browser. Modifiers as ctrlKey=True, shiftKey=True."""
+        return self.driver.execute_script(PRESS_KEY, key, modifiers)
+
     def ended(self):
         return self.driver.execute_script("return window.varlockPage.ended")
 
@@ -136,4 +141,15 @@ const names = {'\\r': 'Enter', '\\b': 'Backspace', '\\x1b': 'Escape', '\\t': 'Ta
 const key = names[arguments[0]] || arguments[0];
 const target = document.querySelector('.xterm-helper-textarea');
 target.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+"""
+
+
+# A key pressed with modifiers, then let go; true when the page cancelled it.
+PRESS_KEY = """
+const target = document.querySelector('.xterm-helper-textarea');
+const init = Object.assign({key: arguments[0], bubbles: true, cancelable: true}, arguments[1]);
+const down = new KeyboardEvent('keydown', init);
+target.dispatchEvent(down);
+target.dispatchEvent(new KeyboardEvent('keyup', init));
+return down.defaultPrevented;
 """

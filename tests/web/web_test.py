@@ -117,10 +117,10 @@ class WebPageTest(unittest.TestCase):
         finally:
             driver.set_window_size(1400, 1000)
 
-    def test_keys_without_a_character_are_ignored(self):
+    def test_keys_without_a_character_are_left_to_the_browser(self):
         before = self.page.text()
         for key in ("ArrowDown", "F1", "PageUp", "ArrowLeft"):
-            self.page.type([key])
+            self.assertFalse(self.page.press(key), key)
         self.assertEqual(self.page.text(), before)
         self.page.type(WORKED_KEYS)
         self.screen_is("kWorkedScreen", "kWorkedColours")
