@@ -153,8 +153,8 @@ std::string PlottableKeys() {
 }
 
 int RunSweep(const DesignRequest& request, const RowRequest& wanted,
-             std::span<const SweepRows> rows,
-             const std::optional<ChartRequest>& chart, int workers, std::string& error) {
+             std::span<const SweepRows> rows, const std::optional<ChartRequest>& chart, int workers,
+             std::string& error) {
   std::optional<Plot> plot;
   std::optional<PlotPoints> points;
   OutputFile destination;
@@ -257,8 +257,8 @@ int RunSweep(const DesignRequest& request, const RowRequest& wanted, const Outpu
              const std::optional<ChartRequest>& chart, int workers, Output& out,
              std::string& error) {
   const SweepRows rows{format, &out};
-  return RunSweep(request, wanted, format ? std::span(&rows, 1) : std::span<const SweepRows>(), chart,
-                  workers, error);
+  return RunSweep(request, wanted, format ? std::span(&rows, 1) : std::span<const SweepRows>(),
+                  chart, workers, error);
 }
 
 }  // namespace varlock

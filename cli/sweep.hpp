@@ -45,8 +45,9 @@ struct SweepRows {
 // 2 when the chart cannot be made or its destination cannot be written
 // (nothing was written); 1 when the output or the chart failed on the way,
 // or the chart would be empty; `error` says why.
-int RunSweep(const DesignRequest& request, const RowRequest& wanted, std::span<const SweepRows> rows,
-             const std::optional<ChartRequest>& chart, int workers, std::string& error);
+int RunSweep(const DesignRequest& request, const RowRequest& wanted,
+             std::span<const SweepRows> rows, const std::optional<ChartRequest>& chart, int workers,
+             std::string& error);
 
 // The same, to `out` in `format` (null: only the chart).
 int RunSweep(const DesignRequest& request, const RowRequest& wanted, const OutputFormat* format,

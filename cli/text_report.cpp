@@ -48,7 +48,7 @@ std::string CalibrationHeading(const Calibration& calibration) {
     if (i > 0) readings += i + 1 == calibration.readings.size() ? " and " : ", ";
     readings += MeasurementText(calibration.readings[i]);
   }
-  return " from " + readings + "; ground loss falling as f^-" +
+  return " from " + readings + " (an addition); ground loss falling as f^-" +
          FormatFixed(calibration.exponent, 0, 2) +
          (calibration.exponent_fitted ? " beyond the readings, fitted to them"
                                       : ", the published stations' mean");

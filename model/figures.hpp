@@ -193,7 +193,6 @@ inline constexpr std::array<Figure, 1> kCalibratedLimitRows{{
      [](const DesignRow& r) { return r.calibrated->transmitter_power_at_limit; }},
 }};
 
-
 // Beyond the design screen: the design's coil at Medhurst's Q and the power
 // budget it gives, labelled as such in every key and name.
 inline constexpr std::array<Figure, 10> kMedhurstFigureRows{{

@@ -92,8 +92,8 @@ bool OfferRecovered(Console& console, const Design& recovered, const RecoveredEd
 // Returns when R asks for a new design; Q ends the program.
 void RunCommands(Console& console, Design& design, NumberReader& reader,
                  const DesignSession& session, const EvaluationObserver& observer,
-                 const TypedDesignObserver& typed_observer, ProgramOutcome& outcome,
-                 bool& quitting, std::string& notice) {
+                 const TypedDesignObserver& typed_observer, ProgramOutcome& outcome, bool& quitting,
+                 std::string& notice) {
   DesignResults results;
   for (;;) {
     EvaluateDesign(design.held, results);

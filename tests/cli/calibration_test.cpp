@@ -89,17 +89,19 @@ TEST(CalibrationThroughCalc, GivesTheFiguresWorkedByHandWithALimit) {
 TEST(CalibrationThroughCalc, TextNamesTheReadingsAndTheExponentAndBoundsTheRadiatedPower) {
   const Outcome one = Varlock(Command("calc", {"--measured", "f=137,I=1.2"}));
   ASSERT_EQ(one.status, 0) << one.error;
-  EXPECT_THAT(one.out, ::testing::HasSubstr("Calibrated from f=137,I=1.2; ground loss falling as "
-                                            "f^-0.78, the published stations' mean\n"));
+  EXPECT_THAT(one.out, ::testing::HasSubstr(
+                           "Calibrated from f=137,I=1.2 (an addition); ground loss falling as "
+                           "f^-0.78, the published stations' mean\n"));
   EXPECT_THAT(one.out, ::testing::ContainsRegex(
                            "\n  power radiated +0.033 W +an upper bound: published stations "
                            "radiate 3 to 6 dB less than I\\^2 R_rad\n"));
   const Outcome two =
       Varlock(Command("calc", {"--measured", "f=137,R=50", "--measured=f=411,R=20"}));
   ASSERT_EQ(two.status, 0) << two.error;
-  EXPECT_THAT(two.out, ::testing::ContainsRegex("Calibrated from f=137,R=50 and f=411,R=20; "
-                                                "ground loss falling as f\\^-0\\.[0-9]+ beyond "
-                                                "the readings, fitted to them\n"));
+  EXPECT_THAT(two.out, ::testing::ContainsRegex(
+                           "Calibrated from f=137,R=50 and f=411,R=20 \\(an addition\\); "
+                           "ground loss falling as f\\^-0\\.[0-9]+ beyond "
+                           "the readings, fitted to them\n"));
   const Outcome field = Varlock(Command("calc", {"--measured", "f=137,E=100,d=10,I=1.2"}));
   ASSERT_EQ(field.status, 0) << field.error;
   EXPECT_THAT(field.out, ::testing::ContainsRegex("\n  power radiated +0.011 W\n"));

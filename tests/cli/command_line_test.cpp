@@ -637,8 +637,8 @@ const std::string kResults =
     "power_radiated_medhurst_W, efficiency_medhurst_percent, antenna_current_medhurst_A, "
     "peak_coil_voltage_medhurst_kV, foot_voltage_kV, feeder_top_voltage_kV, top_end_voltage_kV, "
     "top_wire_gradient_kV_cm, corona_onset_kV_cm, least_inductance_uH, most_inductance_uH";
-const std::string kResultChoices = kResults.substr(0, kResults.rfind(", ")) + " or " +
-                                   kResults.substr(kResults.rfind(", ") + 2);
+const std::string kResultChoices =
+    kResults.substr(0, kResults.rfind(", ")) + " or " + kResults.substr(kResults.rfind(", ") + 2);
 const std::string kUsage =
     "varlock calc [FILE] [X=VALUE ...], varlock sweep [FILE] [X=VALUE ...] X=FROM:TO:STEP "
     "[Y=FROM:TO:STEP] or varlock nec [FILE] [X=VALUE ...]";

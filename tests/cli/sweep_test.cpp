@@ -69,8 +69,8 @@ TEST(SweepRows, OneRunGivesEveryOutputTheRowsAndChartOfItsOwnRun) {
                                          {FindOutputFormat("json"), &json}};
     const std::string chart = (folder / "both.svg");
     std::string error;
-    const ChartRequest request{
-        chart, {FindPlottable("bandwidth_kHz"), FindPlottable("power_radiated_W")}};
+    const ChartRequest request{chart,
+                               {FindPlottable("bandwidth_kHz"), FindPlottable("power_radiated_W")}};
     ASSERT_EQ(RunSweep(Request(), {}, rows, request, workers, error), 0) << error;
     EXPECT_EQ(csv.text(), alone_csv) << workers << " workers";
     EXPECT_EQ(json.text(), alone_json) << workers << " workers";
