@@ -42,16 +42,6 @@ constexpr std::size_t kMostArguments = 16;
 
 const std::string kDesignFile = "design.txt";
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
 // Files stay in the scratch folder that the fuzzer works in: a path is
 // flattened to its name.
 std::string InScratchFolder(std::string_view argument) {

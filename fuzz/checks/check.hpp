@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace varlock::checks {
 
@@ -10,6 +11,17 @@ namespace varlock::checks {
 
 inline void Check(bool holds, std::string_view property) {
   if (!holds) Fail(property);
+}
+
+// The parts of `text` between each `separator`, the last after the last.
+inline std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
 }
 
 }  // namespace varlock::checks

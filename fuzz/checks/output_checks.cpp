@@ -17,16 +17,6 @@ namespace varlock::checks {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
 double Number(std::string_view text) {
   const ParsedNumber parsed = ParseNumber(text);
   Check(parsed.status == NumberStatus::Valid, "a field of the rows is a number by the grammar");

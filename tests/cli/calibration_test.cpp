@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bad_arguments.hpp"
 #include "cli/command_line.hpp"
 #include "support/scratch_folder.hpp"
 
@@ -187,21 +188,10 @@ TEST(CalibrationThroughCalc, AFieldStrengthTooFarAwayWarns) {
   EXPECT_EQ(Varlock(Command("calc", {"--measured", "f=137,E=100,d=10,I=1.2"})).error, "");
 }
 
-struct BadReading {
-  std::vector<std::string> arguments;
-  std::string message;
-};
-
-void PrintTo(const BadReading& c, std::ostream* os) {
-  for (const std::string& argument : c.arguments) *os << argument << ' ';
-}
+using BadReading = testing::BadArguments;
+using testing::InFolder;
 
 class BadReadingIsRefused : public ::testing::TestWithParam<BadReading> {};
-
-std::string InFolder(std::string text, const std::string& folder) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
-  return text;
-}
 
 TEST_P(BadReadingIsRefused, WithOneLineNamingTheFieldAndNothingWritten) {
   ScratchFolder folder;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bad_arguments.hpp"
 #include "model/design_row.hpp"
 #include "model/evaluate_design.hpp"
 #include "model/evaluate_row.hpp"
@@ -587,21 +588,10 @@ TEST(CommandLine, ManualPageNamesEveryKey) {
 
 // Bad input: status 2, one line that names the culprit and what would be
 // accepted, and nothing written anywhere. {dir} is the test's own folder.
-struct BadInput {
-  std::vector<std::string> arguments;
-  std::string message;
-};
-
-void PrintTo(const BadInput& c, std::ostream* os) {
-  for (const std::string& argument : c.arguments) *os << argument << ' ';
-}
+using BadInput = testing::BadArguments;
+using testing::InFolder;
 
 class BadInputIsRefused : public ::testing::TestWithParam<BadInput> {};
-
-std::string InFolder(std::string text, const std::string& folder) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
-  return text;
-}
 
 TEST_P(BadInputIsRefused, WithOneLineNamingTheCulprit) {
   ScratchFolder folder;
