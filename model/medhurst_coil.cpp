@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "model/wire_resistance.hpp"
 
@@ -49,6 +50,10 @@ double AlongRow(const std::array<double, kColumns>& row, double ratio) {
 }  // namespace
 
 double MedhurstProximityFactor(double wire_over_pitch, double length_over_diameter) {
+  // A coil that is no number (no turns, a former of no length) has no factor.
+  if (std::isnan(wire_over_pitch) || std::isnan(length_over_diameter)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
   const double tenths = std::clamp(wire_over_pitch, 0.0, 1.0) * 10;
   const auto below = std::min(static_cast<std::size_t>(tenths), kProximityFactor.size() - 2);
   const double between = tenths - static_cast<double>(below);

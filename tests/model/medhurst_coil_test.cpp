@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "model/evaluate_design.hpp"
 #include "rounds_to.hpp"
@@ -40,6 +41,14 @@ TEST(MedhurstProximityFactor, ReadsAndInterpolatesHisTable) {
     EXPECT_NEAR(MedhurstProximityFactor(c.wire_over_pitch, c.length_over_diameter), c.factor, 1e-9)
         << c.wire_over_pitch << " " << c.length_over_diameter;
   }
+}
+
+// A coil that is no number, as a design with no turns gives, has no factor
+// (and reads nothing outside the table).
+TEST(MedhurstProximityFactor, IsNoNumberForACoilThatIsNone) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(MedhurstProximityFactor(kNone, 1)));
+  EXPECT_TRUE(std::isnan(MedhurstProximityFactor(0.7, kNone)));
 }
 
 TEST(MedhurstQBound, IsFiftyTimesTheDiameterInCentimetresTimesRootF) {
