@@ -2,36 +2,50 @@
 
     check_layers.py SOURCE_DIR
 
-Each library folder may include only the folders below it; only the terminal
-adapter (and the curses program the terminal benchmark compares against)
-includes ncurses. Prints every include that breaks a rule, naming the file,
-its line and the include, and exits 1 if there is one.
+Each library folder may include only itself and the folders that its arrow
+in README.md names, and every arrow there must be used by some include and
+point down README's list; only the terminal adapter (and the curses program
+the terminal benchmark compares against) includes ncurses. Prints every
+include and arrow that breaks a rule, naming the file, its line and the
+include, and exits 1 if there is one.
 """
 
 import os
 import re
 import sys
 
-# Library folder: the project folders its files may include, itself included.
-ALLOWED = {
-    "model": {"model"},
-    "text": {"text"},
-    "console": {"console", "text"},
-    "terminal": {"terminal", "console", "text"},
-    "layout": {"layout", "console", "text"},
-    "store": {"store", "model", "text"},
-    "entry": {"entry", "layout", "console", "model", "text"},
-    "results": {"results", "layout", "console", "model", "text"},
-    "sweep": {"sweep", "model", "text"},
-    "chart": {"chart", "text"},
-    "cli": {"cli", "chart", "sweep", "store", "model", "text"},
-    "shell": {"shell", "entry", "results", "layout", "console", "model", "text"},
-    "session": {"session", "store", "model", "text"},
-    "app": {"app", "cli", "chart", "sweep", "session", "shell", "terminal", "entry", "results",
-            "layout", "console", "store", "model", "text"},
-    "web": {"web", "cli", "chart", "sweep", "session", "shell", "entry", "results", "layout",
-            "console", "store", "model", "text"},
-}
+# The arrows are README's, one folder a line in the block of "The source
+# tree", top layer first: "cli      -> chart, model, store".
+ARROW = re.compile(r"^(\w+) +->(.*)$")
+
+
+def read_arrows(root):
+    """Each library folder and the folders it may include, in README's order."""
+    arrows = {}
+    with open(os.path.join(root, "README.md"), encoding="utf-8") as readme:
+        text = readme.read()
+    section = text[text.index("## The source tree"):]
+    block = section[section.index("```\n") + 4:]
+    for line in block[:block.index("```")].splitlines():
+        match = ARROW.match(line)
+        if match:
+            arrows[match.group(1)] = [f.strip() for f in match.group(2).split(",") if f.strip()]
+    return arrows
+
+
+def arrow_faults(arrows):
+    """Arrows that point up the list or to a folder without a line."""
+    order = list(arrows)
+    faults = []
+    for folder, targets in arrows.items():
+        for target in targets:
+            if target not in arrows:
+                faults.append(f"README: {folder} -> {target}: {target}/ has no line of its own")
+            elif order.index(target) <= order.index(folder):
+                faults.append(f"README: {folder} -> {target}: the arrow points up the list")
+    return faults
+
+
 # At the top, over every layer: free to include any of them.
 TOPS = {"tools", "bench", "fuzz", "tests"}
 # Where ncurses may be included.
@@ -71,9 +85,10 @@ def included_folder(root, path, bracket, header, folders):
     return first if first in folders else None
 
 
-def rule_broken(folder, target):
-    if folder in ALLOWED and target not in ALLOWED[folder]:
-        return f"{folder}/ may include only " + ", ".join(f"{f}/" for f in sorted(ALLOWED[folder]))
+def rule_broken(allowed, folder, target):
+    if folder in allowed and target != folder and target not in allowed[folder]:
+        named = ", ".join(f"{f}/" for f in allowed[folder]) or "nothing of the others"
+        return f"{folder}/ may include only its own files and {named} (README's arrows)"
     return None
 
 
@@ -105,11 +120,13 @@ def cycles(arrows):
 def main(argv):
     root = argv[1]
     folders = project_folders(root)
-    faults = []
+    allowed = read_arrows(root)
+    faults = arrow_faults(allowed)
+    used = set()  # (folder, target) of every include between folders
     arrows = {}  # piece: the pieces of its own folder that it includes
     for folder in folders:
-        if folder not in ALLOWED and folder not in TOPS:
-            faults.append(f"{folder}/: a folder without a rule in {os.path.basename(argv[0])}")
+        if folder not in allowed and folder not in TOPS:
+            faults.append(f"{folder}/: a folder without an arrow line in README.md")
         for path in sources(root, folder):
             with open(os.path.join(root, path), encoding="utf-8") as source:
                 for number, line in enumerate(source, 1):
@@ -128,9 +145,15 @@ def main(argv):
                                                     else os.path.join(os.path.dirname(path), header))
                         if module(included) != module(path):
                             arrows.setdefault(module(path), set()).add(module(included))
-                    broken = target and rule_broken(folder, target)
+                    if target and target != folder:
+                        used.add((folder, target))
+                    broken = target and rule_broken(allowed, folder, target)
                     if broken:
                         faults.append(f"{path}:{number}: {shown}: {broken}")
+    for folder, targets in allowed.items():
+        for target in targets:
+            if (folder, target) not in used:
+                faults.append(f"README: {folder} -> {target}: no include of {folder}/ uses it")
     for cycle in cycles(arrows):
         faults.append(" -> ".join(cycle) + ": the pieces of a folder include each other in a cycle")
     for fault in faults:
