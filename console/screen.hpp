@@ -72,7 +72,6 @@ class Screen {
   int AreaLastRow() const { return last_row_; }
   int TextColour() const { return text_; }
   bool Blink() const { return blink_; }
-  int Background() const { return background_; }
 
  private:
   static int Index(int column, int row) { return (row - 1) * kColumns + (column - 1); }

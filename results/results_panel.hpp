@@ -1,5 +1,5 @@
-// The results panel below the inputs: labels with units, eighteen value
-// fields, and the warning line.
+// The results panel below the inputs: labels with units, a value field for
+// each result, and the warning line.
 #pragma once
 
 #include <array>
@@ -21,7 +21,7 @@ FieldPlace ResultFieldPlace(std::size_t result);
 // Clears the panel and writes its labels, with blank value fields.
 void DrawResultsLabels(Console& console);
 
-// Writes the eighteen values of `results` into their fields and rebuilds the
+// Writes the values of `results` into their fields and rebuilds the
 // warning line; ends with the warning line as the current area.
 void ShowResults(Console& console, const DesignParameters& design, const DesignResults& results);
 

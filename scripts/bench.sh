@@ -91,7 +91,7 @@ def model_section():
 
     text = ["## `EvaluateDesign`", "",
             "`build/release/bench/model/model_bench`, from `bench/model/evaluate_design_bench.cpp`: "
-            "the fourteen values of a design to its eighteen results, as each change at the "
+            "the fourteen values of a design to its results, as each change at the "
             "prompt pays it. Median of 15 repetitions of at least 50 ms each.", ""]
     designs = [(name.split("/", 1)[1], value) for name, value in medians.items()
                if name.startswith("EvaluateDesign/") and name != "EvaluateDesign/spread"]

@@ -1,5 +1,5 @@
 // EvaluateDesign, design by design and over the spread of designs: the time
-// from fourteen values to the eighteen results, as a change at the prompt
+// from fourteen values to the results, as a change at the prompt
 // pays it.
 #include <benchmark/benchmark.h>
 

@@ -61,7 +61,7 @@ void CheckInputEchoes(const Screen& screen, const DesignParameters& design);
 // soil constants are those of the soil type.
 void CheckStoredValues(const DesignParameters& design);
 
-// The eighteen result fields show their values as the results panel forms
+// The result fields show their values as the results panel forms
 // them, a value that is not finite as a dash and only under the invalid-results
 // warning; the warning line is the one the design calls for.
 void CheckResultsPanel(const Screen& screen, const DesignParameters& design,
