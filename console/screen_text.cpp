@@ -21,7 +21,7 @@ void AppendLook(std::string& out, const Cell& cell) {
 
 std::string ScreenText(const Screen& screen) {
   std::string out;
-  out.reserve(Screen::kRows * (Screen::kColumns + 16));
+  out.reserve(static_cast<std::size_t>(Screen::kRows) * (Screen::kColumns + 16));
   for (int row = 1; row <= Screen::kRows; ++row) {
     out += "\x1b[" + std::to_string(row) + ";1H";
     const Cell* last = nullptr;

@@ -177,6 +177,7 @@ std::vector<RecoveryCopy> FindRecoveryCopies(const std::string& folder, const st
                                                 : a.second.path < b.second.path;
   });
   std::vector<RecoveryCopy> copies;
+  copies.reserve(found.size());
   for (auto& [time, copy] : found) copies.push_back(std::move(copy));
   return copies;
 }
