@@ -28,16 +28,23 @@ constexpr std::size_t kMostDesignsWithRows = 2'000'000;
 
 EM_JS(void, SweepStarted, (double designs, int with_rows),
       { Module.sweepStarted(designs, !!with_rows); });
-EM_JS(void, SweepRowsOut, (int output, const char* text, std::size_t size, std::size_t lines),
-      { Module.sweepRows(output, HEAPU8.subarray(text, text + size), lines); });
+// False when the page could not keep them.
+EM_JS(int, SweepRowsOut, (int output, const char* text, std::size_t size, std::size_t lines),
+      { return Module.sweepRows(output, HEAPU8.subarray(text, text + size), lines) ? 1 : 0; });
 
 // One output's rows, handed to the page as they come, counted in lines.
 class PageRows : public Output {
  public:
   explicit PageRows(int output) : output_(output) {}
   bool Write(std::string_view text) override {
-    SweepRowsOut(output_, text.data(), text.size(), std::count(text.begin(), text.end(), '\n'));
-    return true;
+    if (SweepRowsOut(output_, text.data(), text.size(),
+                     std::count(text.begin(), text.end(), '\n')) != 0) {
+      return true;
+    }
+    error_ =
+        "the page has no room to keep the rows for their download: sweep fewer designs "
+        "here, or run the sweep with the command line program";
+    return false;
   }
 
  private:

@@ -50,24 +50,41 @@
     [$('varlock_page').textContent, '\n', $('sweep_worker').textContent], { type: 'text/javascript' }));
   const compiled = WebAssembly.compile(page.wasmBinary);
 
-  function startWorker() {
+  function newWorker() {
     return compiled.then((module) => new Promise((resolve, reject) => {
       const worker = new Worker(workerUrl);
+      const failed = (why) => {
+        worker.terminate();
+        reject(new Error(why));
+      };
       worker.onmessage = (event) => {
         if (event.data.ready) resolve({ worker, plottables: event.data.ready });
-        else if (event.data.failed) reject(new Error(event.data.failed));
+        else if (event.data.failed) failed(event.data.failed);
       };
       worker.onerror = (event) => {
         event.preventDefault();
-        reject(new Error(event.message || 'its worker did not start'));
+        failed(event.message || 'its worker did not start');
       };
       worker.postMessage({ module });
     }));
   }
 
+  // The worker for the next sweep is started as soon as the last has ended.
+  function prepare() {
+    idle = newWorker();
+    idle.catch(cannotStart);
+    return idle;
+  }
+
   let idle = null;     // the worker for the next sweep, once started
   let running = null;  // the sweep under way: {worker, designs, rows}
   let shown = [];      // the object URLs of the downloads on show
+  let shownCommand = '';  // the command that gives the chart and rows on show
+
+  // Why the panel has no worker to sweep with.
+  function cannotStart(why) {
+    message(`The sweep panel could not start: ${why && why.message || why}`);
+  }
 
   function message(text) {
     $('sweep-message').textContent = text;
@@ -96,8 +113,9 @@
     running.worker.terminate();
     running = null;
     setRunning(false);
-    idle = startWorker();
-    idle.catch((why) => message(`The sweep cannot start: ${why.message}`));
+    // What is on show stays, with the command that gives it.
+    $('command-line').textContent = shownCommand;
+    prepare();
     page.sweepsDone += 1;
   }
 
@@ -111,8 +129,9 @@
     void new ArrayBuffer(kCollectorNudgeBytes);
   }
 
-  function show(done) {
+  function show(done, command) {
     releaseOld();
+    shownCommand = command;
     // Inline in HTML, the chart goes without its XML declaration.
     $('chart').innerHTML = done.svg.replace(/^<\?xml[^>]*>\s*/, '');
     const offered = [['csv', done.csv, 'sweep.csv'], ['json', done.json, 'sweep.jsonl']];
@@ -146,7 +165,7 @@
         running.rows = data.progress;
         showProgress();
       } else if (data.done) {
-        if (data.done.status === 0) show(data.done);
+        if (data.done.status === 0) show(data.done, request.command);
         else message(data.done.error);
         ended();
       } else if (data.failed) {
@@ -177,8 +196,10 @@
     const next = idle;
     idle = null;
     next.then(({ worker }) => run(worker, request), (why) => {
-      message(`The sweep cannot start: ${why.message}`);
-      idle = startWorker();
+      cannotStart(why);  // and a worker is tried again for the next
+      $('command-line').textContent = shownCommand;
+      prepare();
+      page.sweepsDone += 1;
     });
   });
 
@@ -190,8 +211,7 @@
   });
 
   // The results a chart can draw, by their names, from the command line's own list.
-  idle = startWorker();
-  idle.then(({ plottables }) => {
+  prepare().then(({ plottables }) => {
     for (const line of plottables.split('\n').filter(Boolean)) {
       const [key, name, unit] = line.split('\t');
       const label = document.createElement('label');
@@ -205,5 +225,5 @@
     }
     $('run-sweep').disabled = false;
     page.commandLineReady = true;
-  }, (why) => message(`The sweep cannot start: ${why.message}`));
+  }, () => {});  // said by prepare
 })();

@@ -43,30 +43,47 @@ let program = null;
 let outputs = null;
 let rows = 0;
 let reported = 0;
+let rowsFailure = '';
+
+function reason(why) {
+  return (why && why.message) || String(why);
+}
 
 function started(designs, withRows) {
   postMessage({ started: { designs, withRows } });
 }
 
 // Output 0 is CSV, 1 JSON lines (a line a design), 2 only a line a design,
-// for a sweep whose rows are not kept.
+// for a sweep whose rows are not kept. False when the rows cannot be kept
+// (the browser has no room for another piece): the sweep then stops, and
+// says why.
 function rowsOut(output, bytes, lines) {
   if (output !== 0) rows += lines;
-  if (output < 2) outputs[output].add(bytes);
+  if (output < 2) {
+    try {
+      outputs[output].add(bytes);
+    } catch (why) {
+      rowsFailure = reason(why);
+      return false;
+    }
+  }
   const now = performance.now();
   if (now - reported >= kProgressMs) {
     reported = now;
     postMessage({ progress: rows });
   }
+  return true;
 }
 
 function sweep(request) {
   outputs = [new Rows('text/csv'), new Rows('application/x-ndjson')];
   rows = 0;
+  rowsFailure = '';
   reported = performance.now();
   const status = program.ccall('varlock_sweep', 'number', ['string', 'string'],
                                [request.values.join('\n'), request.keys.join('\n')]);
-  const error = program.UTF8ToString(program._varlock_sweep_error());
+  let error = program.UTF8ToString(program._varlock_sweep_error());
+  if (rowsFailure) error += ` (${rowsFailure})`;
   let svg = '';
   if (status === 0 && request.keys.length) {
     svg = program.FS.readFile('/chart.svg', { encoding: 'utf8' });
@@ -90,7 +107,7 @@ onmessage = (event) => {
       printErr: () => {},
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(message.module, imports).then((instance) => receive(instance, message.module),
-                                                                (why) => postMessage({ failed: String(why) }));
+                                                                (why) => postMessage({ failed: reason(why) }));
         return {};
       },
       sweepStarted: started,
@@ -98,12 +115,12 @@ onmessage = (event) => {
     }).then((instance) => {
       program = instance;
       postMessage({ ready: instance.UTF8ToString(instance._varlock_plottables()) });
-    }, (why) => postMessage({ failed: String(why) }));
+    }, (why) => postMessage({ failed: reason(why) }));
   } else if (message.sweep) {
     try {
       sweep(message.sweep);
     } catch (why) {
-      postMessage({ failed: String(why) });
+      postMessage({ failed: reason(why) });
     }
   }
 };

@@ -411,12 +411,16 @@ class FailedStartTest(unittest.TestCase):
                                   options=chromium_options(profile))
         try:
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": (
-                "WebAssembly.instantiate = () => Promise.reject(new Error('no room for the program'));")})
+                # The page's program and the sweep panel's, which is compiled on the page.
+                "WebAssembly.instantiate = WebAssembly.compile ="
+                " () => Promise.reject(new Error('no room for the program'));")})
             driver.get("file://" + PAGE)
             text = lambda element_id: driver.find_element("id", element_id).text
             Page.wait(None, lambda: "could not start" in text("message"), "the program's message")
             Page.wait(None, lambda: "could not start" in text("sweep-message"), "the panel's message")
             self.assertIn("no room for the program", text("message"))
+            self.assertEqual(text("sweep-message"), "The sweep panel could not start: no room for the program")
+            self.assertFalse(driver.find_element("id", "run-sweep").is_enabled())
         finally:
             driver.quit()
             shutil.rmtree(profile, ignore_errors=True)

@@ -124,6 +124,12 @@ class Page:
     def ended(self):
         return self.driver.execute_script("return window.varlockPage.ended")
 
+    def download(self, link_id):
+        """The text of a download the page offers, as the browser gives it:
+        the bytes behind the link's address (a Blob's object URL); None when
+        that address no longer gives anything."""
+        return self.driver.execute_async_script(READ_DOWNLOAD, link_id)
+
     def wait_text(self, row, text):
         return self.wait(lambda: self.text().splitlines()[row - 1].startswith(text),
                          f"row {row} to read {text!r}")
@@ -133,6 +139,13 @@ def text_mode(ansi):
     if ansi < 0:
         return 7
     return TEXT_MODE[ansi % 8] + (8 if ansi >= 8 else 0)
+
+
+READ_DOWNLOAD = """
+const done = arguments[arguments.length - 1];
+fetch(document.getElementById(arguments[0]).href).then((answer) => answer.text())
+    .then(done, () => done(null));
+"""
 
 
 # A key pressed on the page's keyboard: a keydown on the widget's input.

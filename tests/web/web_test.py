@@ -196,7 +196,8 @@ class WebPageTest(unittest.TestCase):
         arguments = [a if a != "chart.svg" else chart for a in command[1:]]
         native = subprocess.run([VARLOCK, *arguments], capture_output=True, text=True,
                                 check=True)
-        page_rows = [row.split(",") for row in sweep["csv"].splitlines()]
+        csv = self.page.download("csv")
+        page_rows = [row.split(",") for row in csv.splitlines()]
         native_rows = [row.split(",") for row in native.stdout.splitlines()]
         self.assertEqual(len(page_rows), len(native_rows))
         self.assertEqual(len(page_rows), 22)
@@ -206,8 +207,10 @@ class WebPageTest(unittest.TestCase):
                 self.assertTrue(close_enough(a, b), f"{a} against {b}")
         with open(chart, encoding="utf-8") as svg:
             self.assertEqual(sweep["svg"].strip(), svg.read().strip())
+        shown = driver.find_element("id", "chart").get_attribute("innerHTML")
 
-        # A range the command line refuses: its message, and no rows.
+        # A range the command line refuses: its message, and the last sweep's
+        # chart, rows and command stay.
         driver.find_element("id", "x-range").clear()
         driver.find_element("id", "x-range").send_keys("100:abc")
         driver.find_element("id", "run-sweep").click()
@@ -215,7 +218,10 @@ class WebPageTest(unittest.TestCase):
                                 check=False)
         self.page.wait(lambda: driver.find_element("id", "sweep-message").text.endswith(
             native.stderr.strip().split(": ", 1)[1]), "the message of a bad range")
-        self.assertFalse(driver.find_element("id", "sweep-downloads").is_displayed())
+        self.assertTrue(driver.find_element("id", "sweep-downloads").is_displayed())
+        self.assertEqual(self.page.download("csv"), csv)
+        self.assertEqual(driver.find_element("id", "chart").get_attribute("innerHTML"), shown)
+        self.assertEqual(driver.find_element("id", "command-line").text.split(), command)
 
     def test_page_asks_for_nothing_over_the_network(self):
         self.page.type(WORKED_KEYS)
