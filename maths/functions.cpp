@@ -31,9 +31,10 @@ double hypot(double x, double y, double z) {
   x = std::fabs(x);
   y = std::fabs(y);
   z = std::fabs(z);
-  const double largest = std::max({x, y, z});
-  if (largest == 0 || std::isinf(largest)) return largest;
+  if (std::isinf(x) || std::isinf(y) || std::isinf(z)) return HUGE_VAL;
   if (std::isnan(x + y + z)) return x + y + z;
+  const double largest = std::max({x, y, z});
+  if (largest == 0) return 0;
   x /= largest;
   y /= largest;
   z /= largest;
