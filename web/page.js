@@ -160,16 +160,35 @@
     }
   }
 
-  // A key as the terminal program reads it: its character, or Enter,
-  // Backspace, Esc and Tab. Every other key is the browser's: with Ctrl (but
-  // AltGr) or the command key, arrows and function keys, Shift-Tab, which
-  // leaves the screen as the terminal program ignores it.
-  function programKey(event) {
+  // The characters of a key as the terminal program reads them: Enter,
+  // Backspace, Esc and Tab, or what it types, one character or a cluster (a
+  // letter with its accent, an emoji with its modifiers, from a keyboard
+  // layout or an emoji key). Every other key is the browser's: with Ctrl (but
+  // AltGr) or the command key, the named keys (arrows, function keys), and
+  // Shift-Tab, which leaves the screen as the terminal program ignores it.
+  function programKeys(event) {
     if (event.metaKey || (event.ctrlKey && !event.altKey)) return null;
     const named = { Enter: 13, Backspace: 8, Escape: 27 };
-    if (event.key in named) return named[event.key];
-    if (event.key === 'Tab') return event.shiftKey ? null : 9;
-    return [...event.key].length === 1 ? event.key.codePointAt(0) : null;
+    if (event.key in named) return [named[event.key]];
+    if (event.key === 'Tab') return event.shiftKey ? null : [9];
+    if (!event.key || /^[A-Za-z][A-Za-z0-9]+$/.test(event.key)) return null;
+    return [...event.key].map((character) => character.codePointAt(0));
+  }
+
+  // The widget leaves what an input method, a phone's keyboard or a key
+  // typed in its input field, and clears it only on an Enter that the page
+  // takes before it: text left there is composed again with the next (an
+  // accent typed alone joins the letter before it). Once the widget has read
+  // the field, it is cleared, unless more has been typed or composition began.
+  const field = term.textarea;
+  let composing = false;
+  field.addEventListener('compositionstart', () => { composing = true; });
+  field.addEventListener('compositionend', () => { composing = false; });
+  function forgetTypedText() {
+    const typed = field.value;
+    setTimeout(() => {
+      if (!composing && field.value === typed) field.value = '';
+    }, 0);
   }
 
   // Keys with a character are taken as they are pressed; what an input
@@ -180,14 +199,16 @@
     if (event.isComposing || event.keyCode === 229 || ['Dead', 'Process', 'Unidentified'].includes(event.key)) {
       return true;
     }
-    const key = programKey(event);
-    if (key === null || (key === 9 && !active)) return false;
+    const keys = programKeys(event);
+    if (keys === null || (keys[0] === 9 && !active)) return false;
     event.preventDefault();
-    if (active) give(key, event.timeStamp);
-    else keyWithoutProgram();
+    forgetTypedText();
+    if (!active) keyWithoutProgram();
+    else for (const key of keys) give(key, event.timeStamp);
     return false;
   });
   term.onData((data) => {
+    forgetTypedText();
     if (!active) {
       keyWithoutProgram();
       return;
