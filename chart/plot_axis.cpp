@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "maths/functions.hpp"
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 
@@ -24,7 +25,7 @@ constexpr std::array<std::string_view, 10> kSuperscripts{"⁰", "¹", "²", "³"
 
 // 1, 2 or 5 times a power of ten, at least `rough`.
 double NiceStep(double rough) {
-  const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+  const double decade = maths::pow(10.0, std::floor(maths::log10(rough)));
   for (double multiple : {1.0, 2.0, 5.0}) {
     if (multiple * decade >= rough * (1 - kSlack)) return multiple * decade;
   }
@@ -34,7 +35,7 @@ double NiceStep(double rough) {
 // Significant digits that keep ticks `step` apart at `magnitude` distinct.
 int DigitsFor(double magnitude, double step) {
   if (!(magnitude > 0)) return 12;
-  const double digits = std::floor(std::log10(magnitude)) - std::floor(std::log10(step)) + 2;
+  const double digits = std::floor(maths::log10(magnitude)) - std::floor(maths::log10(step)) + 2;
   return static_cast<int>(std::clamp(digits, 12.0, 17.0));
 }
 
@@ -72,15 +73,15 @@ void LinearTicks(Axis& axis, bool widen) {
 
 void LogarithmicTicks(Axis& axis, bool widen) {
   if (widen) {
-    const double low = PowerOfTen(static_cast<int>(std::floor(std::log10(axis.low) + kSlack)));
-    const double high = PowerOfTen(static_cast<int>(std::ceil(std::log10(axis.high) - kSlack)));
+    const double low = PowerOfTen(static_cast<int>(std::floor(maths::log10(axis.low) + kSlack)));
+    const double high = PowerOfTen(static_cast<int>(std::ceil(maths::log10(axis.high) - kSlack)));
     if (low > 0 && std::isfinite(high)) {
       axis.low = low;
       axis.high = high;
     }
   }
-  const int first = static_cast<int>(std::floor(std::log10(axis.low)));
-  const int last = static_cast<int>(std::ceil(std::log10(axis.high)));
+  const int first = static_cast<int>(std::floor(maths::log10(axis.low)));
+  const int last = static_cast<int>(std::ceil(maths::log10(axis.high)));
   // Over many decades a tick every so many of them; over few, 1, 2 and 5.
   const int every = std::max(1, static_cast<int>(NiceStep((last - first) / double{kTickTarget})));
   for (const std::vector<double>& multiples :
@@ -144,7 +145,7 @@ bool Range::SpansDecades() const {
 
 double Axis::Fraction(double value) const {
   if (logarithmic) {
-    return (std::log10(value) - std::log10(low)) / (std::log10(high) - std::log10(low));
+    return (maths::log10(value) - maths::log10(low)) / (maths::log10(high) - maths::log10(low));
   }
   // Halved, since the differences of far-apart values may overflow.
   return (value / 2 - low / 2) / (high / 2 - low / 2);

@@ -90,7 +90,8 @@ constexpr CommandOption kLimit{
     .value = "WATTS",
     .summary =
         "also the transmitter power at which the radiated power, as --limit-kind states "
-        "it, reaches WATTS, with the antenna current and coil voltage at that power",
+        "it, reaches WATTS, with the figures that grow with the root of the power at that "
+        "power",
     .takes = "a number of watts, such as 1 or 5",
     .partner = &kLimitKind,
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/functions.hpp"
 #include "model/design_values.hpp"
 #include "model/elementary.hpp"
 #include "model/nec_reactance.hpp"
@@ -71,7 +72,7 @@ double LowestFrequency(const DesignParameters& design, const NecOptions& options
   if (!options.sweep) return design.Frequency;
   const NecFrequencies& s = *options.sweep;
   const double steps = static_cast<double>(s.count - 1);
-  const double last = s.geometric ? s.first * std::pow(s.step, steps) : s.first + s.step * steps;
+  const double last = s.geometric ? s.first * maths::pow(s.step, steps) : s.first + s.step * steps;
   return std::min(s.first, last);
 }
 

@@ -1,6 +1,6 @@
 #include "model/antenna_capacitance.hpp"
 
-#include <cmath>
+#include "maths/functions.hpp"
 
 namespace varlock {
 
@@ -10,8 +10,8 @@ void ComputeAntennaCapacitance(const DesignParameters& design, DesignResults& re
   const double v = design.FeederLength;
   const double mutual_term = 2.3 * t * v / (t + v);
   // The two feeder wires in parallel act as one conductor as thick as their spacing.
-  const double feeder_term = v * (std::log(4000 * v / design.FeederSpacing) - 1);
-  const double top_term = t * std::log(4000 * h / design.WireDiameter);
+  const double feeder_term = v * (maths::log(4000 * v / design.FeederSpacing) - 1);
+  const double top_term = t * maths::log(4000 * h / design.WireDiameter);
   const double potential_sum = (top_term + feeder_term) + mutual_term;  // metres
   if (!(potential_sum > 0)) results.Range = RangeFlag::High;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maths/functions.hpp"
 #include "model/evaluate_design.hpp"
 
 namespace varlock {
@@ -35,10 +36,10 @@ GroundReading Combined(std::span<const Reading> readings) {
   for (const Reading& r : readings) {
     const double w = 1 / (r.error * r.error);
     weights += w;
-    log_ratio += w * std::log(r.ratio);
-    log_frequency += w * std::log(r.frequency);
+    log_ratio += w * maths::log(r.ratio);
+    log_frequency += w * maths::log(r.frequency);
   }
-  return {std::exp(log_frequency / weights), std::exp(log_ratio / weights), 1 / std::sqrt(weights)};
+  return {maths::exp(log_frequency / weights), maths::exp(log_ratio / weights), 1 / std::sqrt(weights)};
 }
 
 // The exponent fitted to readings at two or more frequencies by weighted
@@ -53,8 +54,8 @@ void FitExponent(Calibration& calibration) {
   for (const GroundReading& g : ground) {
     const double w = 1 / (g.error * g.error);
     weights += w;
-    mean_x += w * std::log(g.frequency);
-    mean_y += w * std::log(g.ratio);
+    mean_x += w * maths::log(g.frequency);
+    mean_y += w * maths::log(g.ratio);
   }
   mean_x /= weights;
   mean_y /= weights;
@@ -62,9 +63,9 @@ void FitExponent(Calibration& calibration) {
   double sxy = 0;
   for (const GroundReading& g : ground) {
     const double w = 1 / (g.error * g.error);
-    const double dx = std::log(g.frequency) - mean_x;
+    const double dx = maths::log(g.frequency) - mean_x;
     sxx += w * dx * dx;
-    sxy += w * dx * (std::log(g.ratio) - mean_y);
+    sxy += w * dx * (maths::log(g.ratio) - mean_y);
   }
   const double prior = 1 / (kGroundLossExponentSpread * kGroundLossExponentSpread);
   const double precision = prior + sxx;
@@ -108,7 +109,7 @@ CalibrationRefusal Calibrate(const DesignParameters& station, std::span<const Me
     if (m.kind == MeasurementKind::FieldStrength) {
       const double emrp = EmrpFromFieldStrength(m.field_strength, m.distance);
       const double upper_bound = m.current * m.current * r.radiation;
-      calibration.field.push_back({m.frequency, emrp, 10 * std::log10(upper_bound / emrp),
+      calibration.field.push_back({m.frequency, emrp, 10 * maths::log10(upper_bound / emrp),
                                    m.distance, FieldStrengthDistanceLimit(station, m.frequency)});
     }
   }
@@ -125,7 +126,7 @@ CalibrationRefusal Calibrate(const DesignParameters& station, std::span<const Me
       for (std::size_t b = a + 1; b < end; ++b) {
         const Reading& x = losses[a];
         const Reading& y = losses[b];
-        if (std::fabs(std::log(x.ratio / y.ratio)) > 2 * std::hypot(x.error, y.error)) {
+        if (std::fabs(maths::log(x.ratio / y.ratio)) > 2 * maths::hypot(x.error, y.error)) {
           const bool x_first = x.given < y.given;
           const Reading& earlier = x_first ? x : y;
           const Reading& later = x_first ? y : x;
@@ -150,7 +151,7 @@ CalibrationRefusal Calibrate(const DesignParameters& station, std::span<const Me
 
 GroundRatio GroundRatioAt(const Calibration& calibration, double kilohertz) {
   const std::vector<GroundReading>& ground = calibration.ground;
-  const double x = std::log(kilohertz);
+  const double x = maths::log(kilohertz);
   // The segment of readings around the frequency, or the reading beyond
   // which it lies.
   std::size_t upper = 0;
@@ -159,21 +160,21 @@ GroundRatio GroundRatioAt(const Calibration& calibration, double kilohertz) {
   if (upper == 0 || upper == ground.size()) {
     const GroundReading& end = ground[upper == 0 ? 0 : ground.size() - 1];
     at.exponent = calibration.exponent;
-    at.ratio = end.ratio * std::pow(kilohertz / end.frequency, -at.exponent);
+    at.ratio = end.ratio * maths::pow(kilohertz / end.frequency, -at.exponent);
   } else {
     const GroundReading& low = ground[upper - 1];
     const GroundReading& high = ground[upper];
-    at.exponent = -std::log(high.ratio / low.ratio) / std::log(high.frequency / low.frequency);
-    at.ratio = low.ratio * std::pow(kilohertz / low.frequency, -at.exponent);
+    at.exponent = -maths::log(high.ratio / low.ratio) / maths::log(high.frequency / low.frequency);
+    at.ratio = low.ratio * maths::pow(kilohertz / low.frequency, -at.exponent);
   }
   const GroundReading* nearest = &ground.front();
   for (const GroundReading& g : ground) {
-    if (std::fabs(std::log(g.frequency) - x) < std::fabs(std::log(nearest->frequency) - x)) {
+    if (std::fabs(maths::log(g.frequency) - x) < std::fabs(maths::log(nearest->frequency) - x)) {
       nearest = &g;
     }
   }
-  at.error = std::hypot(nearest->error,
-                        calibration.exponent_spread * std::log(kilohertz / nearest->frequency));
+  at.error = maths::hypot(nearest->error,
+                        calibration.exponent_spread * maths::log(kilohertz / nearest->frequency));
   return at;
 }
 
@@ -187,7 +188,7 @@ CalibratedFigures Calibrated(const Calibration& calibration, const DesignParamet
   c.loss_without_coil = r.radiation + r.wire + c.ground_loss;
   c.total_resistance = c.loss_without_coil + r.coil;
   c.antenna_current = std::sqrt(design.TxPower / c.total_resistance);
-  const double screening = std::pow(10, -calibration.screening_db / 10);
+  const double screening = maths::pow(10, -calibration.screening_db / 10);
   c.efficiency = r.radiation * screening / c.total_resistance;
   c.power_radiated = c.efficiency * design.TxPower;
   for (std::size_t i = 0; i < c.radiated.size(); ++i) {
@@ -199,8 +200,8 @@ CalibratedFigures Calibrated(const Calibration& calibration, const DesignParamet
     c.screening_db = calibration.screening_db;
     const FieldReading* nearest = &calibration.field.front();
     for (const FieldReading& f : calibration.field) {
-      if (std::fabs(std::log(f.frequency / kilohertz)) <
-          std::fabs(std::log(nearest->frequency / kilohertz))) {
+      if (std::fabs(maths::log(f.frequency / kilohertz)) <
+          std::fabs(maths::log(nearest->frequency / kilohertz))) {
         nearest = &f;
       }
     }

@@ -1,6 +1,6 @@
 #include "model/elementary.hpp"
 
-#include <cmath>
+#include "maths/functions.hpp"
 
 namespace varlock {
 
@@ -21,23 +21,23 @@ double ClampHyperbolicArgument(double x) {
 
 double SafeTan(double x) {
   if (x == kPi / 2) x = kNearQuarterTurn;
-  return std::sin(x) / std::cos(x);
+  return maths::sin(x) / maths::cos(x);
 }
 
 double SafeTanh(double x) {
   x = ClampHyperbolicArgument(x);
-  const double e = std::exp(x);
+  const double e = maths::exp(x);
   return (e - 1 / e) / (e + 1 / e);
 }
 
 double SafeCosh(double x) {
   x = ClampHyperbolicArgument(x);
-  return (std::exp(x) + std::exp(-x)) / 2;
+  return (maths::exp(x) + maths::exp(-x)) / 2;
 }
 
 double SafeSinh(double x) {
   x = ClampHyperbolicArgument(x);
-  return (std::exp(x) - std::exp(-x)) / 2;
+  return (maths::exp(x) - maths::exp(-x)) / 2;
 }
 
 }  // namespace varlock

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/functions.hpp"
 #include "model/antenna_capacitance.hpp"
 #include "model/coil_capacitance.hpp"
 #include "model/elementary.hpp"
@@ -110,10 +111,10 @@ void EvaluateDesign(const DesignParameters& design, DesignResults& results) {
 
   // Reactance at the foot: each half of the top is an open line of length
   // t/2, the two in parallel; the vertical transforms it down to the base.
-  results.TopImpedance = 60 * std::log(4000 * h / j);
+  results.TopImpedance = 60 * maths::log(4000 * h / j);
   const double top_angle = kPi * t / results.Wavelength;
   results.TopReactance = (results.TopImpedance / 2) / SafeTan(top_angle);
-  results.FeederImpedance = 30 * (std::log(4000000 * v * v / j / u) - 1);
+  results.FeederImpedance = 30 * (maths::log(4000000 * v * v / j / u) - 1);
   const double vertical_angle = 2 * kPi * v / results.Wavelength;
   if (vertical_angle > kPi / 2) results.Range = RangeFlag::High;  // beyond a quarter wave
   const double tan_vertical = SafeTan(vertical_angle);

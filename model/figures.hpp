@@ -31,7 +31,7 @@ struct Figure {
 // The results of the design screen, in its units (powers in watts,
 // bandwidth in kilohertz, coil voltage in kilovolts): the coil and the
 // antenna, then the power budget and the ground.
-inline constexpr std::array<Figure, 18> kResultFigures{{
+inline constexpr auto kResultFigures = std::to_array<Figure>({
     {"coil_inductance_uH", "coil inductance", "uH", 0, PowerScaling::None,
      [](const DesignRow& r) { return r.results.CoilInductance; }},
     {"coil_turns", "number of turns", "", 0, PowerScaling::None,
@@ -70,7 +70,7 @@ inline constexpr std::array<Figure, 18> kResultFigures{{
      [](const DesignRow& r) { return r.results.RadialSystemResistance; }},
     {"other_ground_loss_ohm", "other ground losses", "ohm", 1, PowerScaling::None,
      [](const DesignRow& r) { return r.results.OtherGroundLossResistance; }},
-}};
+});
 
 inline constexpr std::size_t kResultCount = kResultFigures.size();
 
@@ -180,22 +180,22 @@ inline constexpr auto kCalibratedFigureRows = figure_tables::Joined(
     }});
 
 // With a field strength among the readings.
-inline constexpr std::array<Figure, 2> kCalibratedFieldRows{{
+inline constexpr auto kCalibratedFieldRows = std::to_array<Figure>({
     {"screening_dB", "screening, I^2 R_rad over the EMRP measured", "dB", 1, PowerScaling::None,
      [](const DesignRow& r) { return r.calibrated->screening_db; }},
     {"emrp_measured_W", "EMRP from the field strength measured", "W", kRadiatedDecimals,
      PowerScaling::None, [](const DesignRow& r) { return r.calibrated->emrp_measured; }},
-}};
+});
 
 // With a licence limit: it does not change with the design's power.
-inline constexpr std::array<Figure, 1> kCalibratedLimitRows{{
+inline constexpr auto kCalibratedLimitRows = std::to_array<Figure>({
     {"transmitter_power_at_limit_W", "transmitter power at the limit", "W", 1, PowerScaling::None,
      [](const DesignRow& r) { return r.calibrated->transmitter_power_at_limit; }},
-}};
+});
 
 // Beyond the design screen: the design's coil at Medhurst's Q and the power
 // budget it gives, labelled as such in every key and name.
-inline constexpr std::array<Figure, 10> kMedhurstFigureRows{{
+inline constexpr auto kMedhurstFigureRows = std::to_array<Figure>({
     {"coil_q_medhurst", "coil Q, Medhurst's", "", 0, PowerScaling::None,
      [](const DesignRow& r) { return r.medhurst.q; }},
     {"coil_q_bound_medhurst", "Medhurst's bound on the coil Q, 50 D sqrt(f)", "", 0,
@@ -219,10 +219,10 @@ inline constexpr std::array<Figure, 10> kMedhurstFigureRows{{
     {"peak_coil_voltage_medhurst_kV", "peak coil voltage, with Medhurst's coil", "kV", 1,
      PowerScaling::SquareRoot,
      [](const DesignRow& r) { return r.medhurst.peak_coil_voltage / 1000; }},
-}};
+});
 
 // The voltage along the antenna and Peek's corona onset on the top wire.
-inline constexpr std::array<Figure, 5> kVoltageFigureRows{{
+inline constexpr auto kVoltageFigureRows = std::to_array<Figure>({
     {"foot_voltage_kV", "peak voltage at the antenna's foot", "kV", 1, PowerScaling::SquareRoot,
      [](const DesignRow& r) { return r.top.foot / 1000; }},
     {"feeder_top_voltage_kV", "peak voltage where the feeder meets the top", "kV", 1,
@@ -233,18 +233,18 @@ inline constexpr std::array<Figure, 5> kVoltageFigureRows{{
      PowerScaling::SquareRoot, [](const DesignRow& r) { return r.top.gradient; }},
     {"corona_onset_kV_cm", "corona onset on that wire, Peek's", "kV/cm", 1, PowerScaling::None,
      [](const DesignRow& r) { return r.top.onset; }},
-}};
+});
 
 // The inductance that a variometer or taps must cover; the heading of its
 // group states the allowances.
 static_assert(kLeastReactanceOfModels == 0.87 && kWeatherCapacitanceChange == 0.05,
               "the tuning group's heading states 13 % and 5 %");
-inline constexpr std::array<Figure, 2> kTuningFigureRows{{
+inline constexpr auto kTuningFigureRows = std::to_array<Figure>({
     {"least_inductance_uH", "least coil inductance", "uH", 0, PowerScaling::None,
      [](const DesignRow& r) { return r.tuning.min_inductance; }},
     {"most_inductance_uH", "most coil inductance", "uH", 0, PowerScaling::None,
      [](const DesignRow& r) { return r.tuning.max_inductance; }},
-}};
+});
 
 // Figures as the outputs group them. The groups of the design screen's
 // results have no `requested`; the others are written when it says so.

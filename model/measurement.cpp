@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/functions.hpp"
 #include "model/elementary.hpp"
 
 namespace varlock {
@@ -12,7 +13,7 @@ namespace {
 // ground of phase angle b (Terman's fit, good to a few per cent).
 double SurfaceWaveAttenuation(double p, double b) {
   return (2 + 0.3 * p) / (2 + p + 0.6 * p * p) -
-         std::sqrt(p / 2) * std::exp(-5 * p / 8) * std::sin(b);
+         std::sqrt(p / 2) * maths::exp(-5 * p / 8) * maths::sin(b);
 }
 
 // 1 dB off the field.
@@ -21,7 +22,7 @@ constexpr double kAttenuationLimit = 0.891251;
 }  // namespace
 
 double CurrentResistanceError() {
-  return std::hypot(2 * kCurrentReadingError, kPowerReadingError);
+  return maths::hypot(2 * kCurrentReadingError, kPowerReadingError);
 }
 
 double EmrpFromFieldStrength(double microvolts_per_metre, double kilometres) {
@@ -35,14 +36,14 @@ double FieldStrengthDistanceLimit(const DesignParameters& design, double kiloher
   // The ground's conduction against its displacement current, x = sigma /
   // (omega epsilon_0), and its phase angle.
   const double x = 1.8e4 / design.SoilResistivity / megahertz;
-  const double b = std::atan((design.SoilPermittivity + 1) / x);
+  const double b = maths::atan((design.SoilPermittivity + 1) / x);
   double low = 0;
   double high = 10;
   for (int i = 0; i < 60; ++i) {
     const double p = (low + high) / 2;
     (SurfaceWaveAttenuation(p, b) > kAttenuationLimit ? low : high) = p;
   }
-  return low * x * wavelength_km / (kPi * std::cos(b));
+  return low * x * wavelength_km / (kPi * maths::cos(b));
 }
 
 }  // namespace varlock

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "maths/functions.hpp"
 #include "model/design_results.hpp"
 #include "model/elementary.hpp"
 #include "model/evaluate_design.hpp"
@@ -30,14 +31,14 @@ struct Segment {
 };
 
 double Distance(const Point& p, const Point& q) {
-  return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+  return maths::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
 }
 
 // The potential at `p` of a unit charge spread evenly from a to b, times
 // 4 pi epsilon0.
 double LinePotential(const Point& p, const Point& a, const Point& b, double length) {
   const double r = Distance(p, a) + Distance(p, b);
-  return std::log((r + length) / (r - length)) / length;
+  return maths::log((r + length) / (r - length)) / length;
 }
 
 std::vector<Segment> HalfSegments(const TeeGeometry& geometry) {
@@ -67,7 +68,7 @@ Point MatchPoint(const Segment& s, double radius) {
   for (std::size_t i = 0; i < 3; ++i) p[i] = (s.a[i] + s.b[i]) / 2;
   const double dy = s.b[1] - s.a[1];
   const double dz = s.b[2] - s.a[2];
-  const double across = std::hypot(dy, dz);
+  const double across = maths::hypot(dy, dz);
   if (across > 0.5 * s.length) {
     // A feeder wire: across it in the y-z plane.
     p[1] += radius * dz / across;

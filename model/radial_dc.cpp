@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/functions.hpp"
 #include "model/elementary.hpp"
 #include "model/wire_resistance.hpp"
 
@@ -19,7 +20,7 @@ double OpenLineResistance(double leakage_resistance, double wire_resistance) {
 }  // namespace
 
 double RadialLogRatio(const DesignParameters& design) {
-  return std::log(2000 * design.RadialLength /
+  return maths::log(2000 * design.RadialLength /
                   std::sqrt(design.BurialDepth * design.RadialDiameter));
 }
 

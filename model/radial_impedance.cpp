@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/functions.hpp"
 #include "model/elementary.hpp"
 #include "model/radial_dc.hpp"
 #include "model/wire_resistance.hpp"
@@ -29,23 +30,23 @@ void ComputeRadialImpedance(const DesignParameters& design, DesignResults& resul
   const double z_magnitude =
       std::sqrt(series_resistance * series_resistance + series_reactance * series_reactance);
   const double y_magnitude = std::sqrt(conductance * conductance + susceptance * susceptance);
-  const double z_half_angle = std::atan(series_reactance / series_resistance) * 0.5;
-  const double y_half_angle = std::atan(omega * capacitance / conductance / 1000000) * 0.5;
+  const double z_half_angle = maths::atan(series_reactance / series_resistance) * 0.5;
+  const double y_half_angle = maths::atan(omega * capacitance / conductance / 1000000) * 0.5;
 
   // Characteristic impedance sqrt(Z / Y) = r0 + j x0.
   const double z0_magnitude = std::sqrt(z_magnitude / y_magnitude);
-  const double r0 = std::cos(z_half_angle - y_half_angle) * z0_magnitude;
-  const double x0 = std::sin(z_half_angle - y_half_angle) * z0_magnitude;
+  const double r0 = maths::cos(z_half_angle - y_half_angle) * z0_magnitude;
+  const double x0 = maths::sin(z_half_angle - y_half_angle) * z0_magnitude;
 
   // Propagation over the whole radial, sqrt(Z Y) = alpha + j beta.
   const double gamma_magnitude = std::sqrt(z_magnitude * y_magnitude);
-  const double alpha = std::cos(z_half_angle + y_half_angle) * gamma_magnitude;  // nepers
-  const double beta = std::sin(z_half_angle + y_half_angle) * gamma_magnitude;   // radians
+  const double alpha = maths::cos(z_half_angle + y_half_angle) * gamma_magnitude;  // nepers
+  const double beta = maths::sin(z_half_angle + y_half_angle) * gamma_magnitude;   // radians
 
   // coth(alpha + j beta) = c_r + j c_i.
-  const double denominator = SafeCosh(2 * alpha) - std::cos(2 * beta);
+  const double denominator = SafeCosh(2 * alpha) - maths::cos(2 * beta);
   const double c_r = SafeSinh(2 * alpha) / denominator;
-  const double c_i = -std::sin(2 * beta) / denominator;
+  const double c_i = -maths::sin(2 * beta) / denominator;
 
   // One radial's input impedance, z0 coth(gamma l).
   const double input_resistance = c_r * r0 - c_i * x0;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "maths/functions.hpp"
 #include "model/elementary.hpp"
 
 namespace varlock {
@@ -22,7 +23,7 @@ double PeekOnsetGradient(double radius_cm) {
 
 double WireSurfaceGradient(double peak_kv, double radius_cm, double height_m) {
   // A wire over ground and its image: the charge per length of V / ln(2h/r).
-  return peak_kv / (radius_cm * std::log(2 * height_m * 100 / radius_cm));
+  return peak_kv / (radius_cm * maths::log(2 * height_m * 100 / radius_cm));
 }
 
 TopVoltage EvaluateTopVoltage(const DesignParameters& design, const DesignResults& results) {
@@ -33,9 +34,9 @@ TopVoltage EvaluateTopVoltage(const DesignParameters& design, const DesignResult
   const double feeder_angle = 2 * kPi * design.FeederLength / results.Wavelength;
   const double top_angle = kPi * design.TopLength / results.Wavelength;
   top.feeder_top = top.foot * results.TopReactance /
-                   (results.TopReactance * std::cos(feeder_angle) -
-                    results.FeederImpedance * std::sin(feeder_angle));
-  top.top_ends = top.feeder_top / std::cos(top_angle);
+                   (results.TopReactance * maths::cos(feeder_angle) -
+                    results.FeederImpedance * maths::sin(feeder_angle));
+  top.top_ends = top.feeder_top / maths::cos(top_angle);
   const double radius_cm = design.WireDiameter / 20;
   top.gradient = WireSurfaceGradient(top.top_ends / 1000, radius_cm, design.TopHeight);
   top.onset = PeekOnsetGradient(radius_cm);

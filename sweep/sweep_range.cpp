@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "maths/functions.hpp"
 #include "text/fixed_point.hpp"
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
@@ -144,13 +145,13 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
       return {};
     }
     // As a difference of logarithms, since TO / FROM may overflow.
-    const double quotient = (std::log(range.to_) - std::log(range.from_)) / std::log(range.factor_);
+    const double quotient = (maths::log(range.to_) - maths::log(range.from_)) / maths::log(range.factor_);
     if (!(quotient < kMostDesigns)) {
       error = TooMany(quotient + 1);
       return {};
     }
     range.count_ = StepsIncluding(quotient);
-    const double last = range.from_ * std::pow(range.factor_, range.count_ - 1.0);
+    const double last = range.from_ * maths::pow(range.factor_, range.count_ - 1.0);
     range.last_is_to_ = std::fabs(last - range.to_) <= 1e-9 * range.to_;
     return range;
   }
@@ -210,11 +211,11 @@ double SweepRange::ValueAt(std::size_t i) const {
   const auto steps = static_cast<double>(i);
   if (geometric()) {
     // In two halves where the factor's power alone overflows.
-    const double grown = std::pow(factor_, steps);
+    const double grown = maths::pow(factor_, steps);
     double value = from_ * grown;
     if (!std::isfinite(grown)) {
       const double half = std::floor(steps / 2);
-      value = from_ * std::pow(factor_, half) * std::pow(factor_, steps - half);
+      value = from_ * maths::pow(factor_, half) * maths::pow(factor_, steps - half);
     }
     return RoundedToSignificant(value, 15) + 0.0;
   }

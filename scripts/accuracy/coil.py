@@ -50,6 +50,12 @@ SHORT_TOP_RATIOS = (0.1, 0.2, 0.3, 0.5, 0.6, 0.65, 0.7, 0.75, 0.8, 1.0, 1.5, 3.0
 SHORT_TOP_KHZ = 137
 SHORT_TOP_LIMIT = 10  # per cent
 
+# Station 6 of real_stations.py, the one real coil known at LF: its antenna
+# in NEC2 (V = H) at several feeder spacings, its own 3 mm among them.
+STATION6 = dict(T=95, H=11, V=11, J=1.2, N=10, L=10, S=2, P=50)
+STATION6_SPACINGS = (3, 10, 25, 100)
+STATION6_KHZ = 136
+
 
 def calc(program, values):
     args = [program, "calc"] + [f"{k}={v!r}" for k, v in values.items()] + ["--format", "json"]
@@ -159,6 +165,27 @@ def short_top(model, nec):
     return out, crossings, worst
 
 
+def station6(model, nec):
+    """How much of station 6's coil error the model's reactance at the foot
+    explains, against NEC2."""
+    out = [f"Station 6's antenna of [Beside real stations](#beside-real-stations) at "
+           f"{STATION6_KHZ} kHz over perfect ground, V = H = {STATION6['H']} m; the coil tunes out "
+           "this reactance, so the model's coil is larger by about the same share:", "",
+           "| U (mm) | model (Ω) | NEC2 (Ω) | model − NEC2 |", "|---:|---:|---:|---:|"]
+    for u in STATION6_SPACINGS:
+        values = dict(WORKED, **STATION6, U=u)
+        del values["F"]
+        z = nec.impedance(f"station6_U{u}", Geometry(tuple(values.items())), STATION6_KHZ / 1000,
+                          False)
+        x = -model.at(values, STATION6_KHZ)["BaseReactance"]
+        out.append(f"| {u:g} | {x:.0f} | {z.imag:.0f} | {(x - z.imag) / abs(z.imag) * 100:+.1f} % |")
+    smallest = min(STATION6_SPACINGS)
+    out += ["", f"At U = {smallest} mm the segments beside the gap are {smallest / 2:g} mm long, "
+            f"{smallest / STATION6['J']:.1f} times the wire's radius: too short for NEC2's "
+            "thin-wire kernel, so that row says nothing of the model."]
+    return out
+
+
 def section(program, model, nec):
     out = ["Computed by `scripts/accuracy/coil.py` from the program as it is now and nec2c.", "",
            "#### Medhurst's proximity factor at the model's pitch", "",
@@ -173,6 +200,8 @@ def section(program, model, nec):
     out += ["", "#### Short tops against NEC2", ""]
     lines, _, _ = short_top(model, nec)
     out += lines
+    out += ["", "#### Station 6's coil against NEC2", ""]
+    out += station6(model, nec)
     return "\n".join(out) + "\n"
 
 

@@ -1,8 +1,10 @@
 """The model beside published figures of real LF and VLF stations.
 
-Evaluates the model (through tools/model_figures) for eleven amateur stations
+Evaluates the model (through tools/model_figures) for the amateur stations
 whose owners published their dimensions, ground systems and measured loss,
-current or radiated power, and writes the section of docs/accuracy.md that
+current or radiated power (twelve rows; stations 1 and 9 are one antenna),
+sets the field-strength measurements beside the current squared times the
+radiation resistance, and writes the section of docs/accuracy.md that
 sets the two side by side. Every value not given for a station is the worked
 design's (examples/worked.toml); values the sources do not state are marked
 as assumed. With --update-doc the section replaces the part of
@@ -101,6 +103,20 @@ STATIONS = [
     Station(12, "the 130/35 ohm station, its dimensions not given", "A `2010-02/msg00172`",
             dict(), "every value: the worked design's", frequency_khz=137,
             notes=dict(losses={137: 130, 500: 35})),
+]
+
+
+# Radiated power measured from the field strength, against the current
+# squared times the radiation resistance: how far below it, in dB, each
+# source puts the real radiated power, as (low, high) where it gives a range.
+FIELD_STRENGTHS = [
+    (9, "field strength 195 µV/m against the 408 µV/m that I²·R_rad gives",
+     "A `2000-02/msg00114`, A `2001-02/msg00154`", 20 * math.log10(408 / 195)),
+    (13, "radiated power from the field strength against I²·R_rad", "A `2001-08/msg00121`", 5.2),
+    (14, "effective height 4.5 m from the field strength against 8.3 m calculated, 136 kHz",
+     "A `2007-06/msg00047`", 20 * math.log10(8.3 / 4.5)),
+    (15, "a summary of many stations: real ERP in most cases 3 to 6 dB below the calculated",
+     "A `2001-10/msg00352`", (3, 6)),
 ]
 
 
@@ -222,6 +238,31 @@ def frequency_table(model):
     return out
 
 
+def field_strength_table():
+    out = ["| # | measured | source | below I²·R_rad |", "|---|---|---|---:|"]
+    for number, what, source, db in FIELD_STRENGTHS:
+        below = f"{db[0]:g} to {db[1]:g} dB" if isinstance(db, tuple) else f"{db:.1f} dB"
+        out.append(f"| {number} | {what} | {source} | {below} |")
+    return out
+
+
+def fixed_soil(model):
+    """Measured over modelled loss at soil type 3 for the stations that give a
+    loss or a total at their frequency (1 to 8): how far the model is off
+    before the station is measured."""
+    ratios = {}
+    for st in STATIONS:
+        at3 = Station(st.number, st.title, st.sources, dict(st.values, S=3), st.assumed,
+                      st.frequency_khz, st.notes)
+        if "loss" in st.notes:
+            loss = st.notes["loss"]
+            measured = loss(136) if callable(loss) else loss
+            ratios[st.number] = measured / model.at(at3, 136)["LossWithoutCoil"]
+        elif "total" in st.notes and st.number != 11:
+            ratios[st.number] = st.notes["total"] / model.at(at3)["TotalResistance"]
+    return ratios
+
+
 def findings(model):
     """The comparison's figures that the text of docs/accuracy.md states, computed."""
     s = {station.number: station for station in STATIONS}
@@ -242,6 +283,7 @@ def findings(model):
             for st in STATIONS[:3] for khz in st.notes["frequencies"][-1:]]
     low = [model.at(st, khz)["LossWithoutCoil"] / st.notes["loss"](khz)
            for st in STATIONS[:3] for khz in st.notes["frequencies"][:1]]
+    soil3 = fixed_soil(model)
     m11 = model.at(s[11])
     left11 = s[11].notes["total"] - 830  # ohms beside the coil's direct-current resistance
 
@@ -258,6 +300,10 @@ def findings(model):
         f"field-strength estimate.",
         f"- Ground loss at 136 kHz with soil type 2: {span(fits)} % from stations 1, 3 and 5 "
         f"({', '.join(f'{v * 100:+.0f} %' for v in fits)}).",
+        f"- Ground loss at one fixed soil type (3): measured over modelled "
+        f"{min(soil3.values()):.2f} to {max(soil3.values()):.2f} over stations "
+        f"{', '.join(str(n) for n in sorted(soil3))} (loss without the coil for 1 to 4, the total "
+        f"for the rest; station 8's an upper bound).",
         f"- Ground loss against frequency: station 1's from {fmt(flat[0], 3)} Ω at 73 kHz to "
         f"{fmt(flat[-1], 3)} Ω at 475 kHz in the model; at the highest frequency measured the "
         f"model gives {min(high):.1f} to {max(high):.1f} times the measured loss, at the lowest "
@@ -281,6 +327,10 @@ def section(model):
             "The measured losses as their owners fitted them, against the model with the soil "
             "type of the table above:", ""]
     out += frequency_table(model)
+    out += ["", "#### Radiated power against the field strength", "",
+            "What the published field-strength measurements say of the radiated power that a "
+            "measured current gives:", ""]
+    out += field_strength_table()
     out += ["", "#### What the figures say", ""] + findings(model)
     return "\n".join(out) + "\n"
 

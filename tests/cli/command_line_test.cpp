@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -573,8 +574,20 @@ TEST(CommandLine, AcceptsTheUsualSpellings) {
 TEST(CommandLine, ManualPageNamesEveryKey) {
   const std::string manual = testing::ReadWhole(VARLOCK_MANUAL_PAGE);
   ASSERT_FALSE(manual.empty());
+  // As a word of its own: a key inside a longer key does not count.
   const auto in_manual = [&](const std::string& name) {
-    return manual.find(name) != std::string::npos;
+    const auto part_of_a_key = [](char ch) {
+      return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+    };
+    for (std::size_t at = manual.find(name); at != std::string::npos;
+         at = manual.find(name, at + 1)) {
+      const std::size_t end = at + name.size();
+      if ((at == 0 || !part_of_a_key(manual[at - 1])) &&
+          (end == manual.size() || !part_of_a_key(manual[end]))) {
+        return true;
+      }
+    }
+    return false;
   };
   for (const FigureGroup& group : kFigureGroups) {
     for (const Figure& figure : group.figures) {
@@ -582,8 +595,9 @@ TEST(CommandLine, ManualPageNamesEveryKey) {
       EXPECT_TRUE(in_manual(key)) << key;
     }
   }
-  for (const Advice& advice : kAdvice)
+  for (const Advice& advice : kAdvice) {
     EXPECT_TRUE(in_manual(std::string(advice.key))) << advice.key;
+  }
 }
 
 // Bad input: status 2, one line that names the culprit and what would be

@@ -20,13 +20,10 @@ import sys
 import tempfile
 
 from harness import expect, run_case, script_suite_main
+from varlock_screens import FIXTURE, RESULT_FIELDS
 
 WORKED_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples",
                            "worked.toml")
-FIXTURE_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
-                            "designs.json")
-with open(FIXTURE_FILE, encoding="utf-8") as fixture_file:
-    FIXTURE = json.load(fixture_file)["designs"]
 with open(WORKED_FILE) as worked_file:
     WORKED = worked_file.read()
 NOBODY = 65534
@@ -271,6 +268,10 @@ def calc_figures_are_in_the_fixture(folder):
         expect(result.status == 0, result.describe())
         figures = flattened(json.loads(result.out))
         expected = design["expected"]
+        unplaced = sorted(key for key in figures if key.startswith("results.")
+                          and key.split(".", 1)[1] not in RESULT_FIELDS)
+        expect(not unplaced, f"{', '.join(unplaced)}: no place on the screen in RESULT_FIELDS of "
+               "tests/e2e/varlock_screens.py")
         lacking = sorted(set(figures) - set(expected))
         expect(not lacking, f"{design['name']}: the fixture lacks {', '.join(lacking)}: add each "
                "figure with the digits expected to tests/fixtures/designs.json")
