@@ -330,12 +330,10 @@
     page.designChanged = again;
     page.readingsGiven = (readings) => {
       $('readings').value = readings.join('\n');
-      if (readings.length) $('readings-box').open = true;
       again();
     };
     $('readings').addEventListener('input', again);
     $('readings').value = page.readings.join('\n');  // of a link or file opened before
-    if (page.readings.length) $('readings-box').open = true;
     again();
   }, (why) => {
     $('calibrated').hidden = false;
