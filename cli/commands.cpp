@@ -8,13 +8,12 @@
 #include "cli/exit_status.hpp"
 #include "cli/nec_command.hpp"
 #include "cli/row_writer.hpp"
+#include "cli/station_readings.hpp"
 #include "cli/sweep.hpp"
 #include "model/evaluate_row.hpp"
 #include "store/measurement_text.hpp"
-#include "text/fixed_point.hpp"
 #include "text/number_grammar.hpp"
 #include "text/plain_text.hpp"
-#include "text/shortest_number.hpp"
 
 namespace varlock {
 
@@ -107,7 +106,7 @@ constexpr CommandOption kCurrent{
     .takes = "the antenna current measured at the foot, in amperes, such as 1.4",
 };
 constexpr CommandOption kMeasured{
-    .name = "--measured",
+    .name = kMeasuredOption,
     .value = "READING",
     .summary =
         "a reading made at the station, which calibrates the model's ground loss; given "
@@ -192,9 +191,10 @@ bool ReadLimit(const Invocation& invocation, std::optional<LicenceLimit>& limit,
   return true;
 }
 
-// The names of --y: separated by commas, blanks after a comma allowed.
-bool ReadChart(const Invocation& invocation, std::optional<ChartRequest>& chart,
-               std::string& error) {
+// The names of --y: separated by commas, blanks after a comma allowed; the
+// figures that `wanted` adds to every row may be drawn too.
+bool ReadChart(const Invocation& invocation, const RowRequest& wanted,
+               std::optional<ChartRequest>& chart, std::string& error) {
   if (!Together(invocation, kPlot, error)) return false;
   const std::string* plot = invocation.Option(kPlot.name);
   const std::string* y = invocation.Option(kY.name);
@@ -210,10 +210,10 @@ bool ReadChart(const Invocation& invocation, std::optional<ChartRequest>& chart,
     std::string_view name = names.substr(0, comma);
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    const Plottable* place = FindPlottable(name);
+    const Plottable* place = FindPlottable(name, wanted);
     if (place == nullptr) {
       error = "--y " + *y + ": \"" + std::string(name) + "\" is not a result; the results are " +
-              PlottableKeys();
+              PlottableKeys(wanted);
       return false;
     }
     if (std::find(request.results.begin(), request.results.end(), place) == request.results.end()) {
@@ -238,75 +238,6 @@ bool ReadCurrent(const Invocation& invocation, std::optional<double>& current, s
   return true;
 }
 
-// Three figures or so, as a message needs them.
-std::string Rounded(double value) {
-  return FormatFixed(value, 0, value < 1 ? 3 : value < 10 ? 2 : value < 100 ? 1 : 0);
-}
-
-std::string Ohms(double ohms) {
-  return Rounded(ohms) + " ohm";
-}
-
-// The readings of --measured after the design file's, and the calibration of
-// the station from them; `warning` says where a field strength was read too
-// far away for its formula.
-bool ReadCalibration(const Invocation& invocation, DesignRequest& request,
-                     std::optional<Calibration>& calibration, std::string& warning,
-                     std::string& error) {
-  for (const std::string& text : invocation.Values(kMeasured.name)) {
-    GivenMeasurement given{{}, std::string(kMeasured.name) + " " + text};
-    std::string why;
-    if (!ReadMeasurement(text, given.measurement, why)) {
-      error = given.source + ": " + why;
-      return false;
-    }
-    request.measurements.push_back(std::move(given));
-  }
-  if (request.measurements.empty()) return true;
-  if (request.measurements.size() > kMostMeasurements) {
-    error = std::to_string(request.measurements.size()) +
-            " readings; a calibration takes at most " + std::to_string(kMostMeasurements);
-    return false;
-  }
-  std::vector<Measurement> readings;
-  for (const GivenMeasurement& given : request.measurements) readings.push_back(given.measurement);
-  const DesignParameters station = HeldDesign(request.station);
-  Calibration made;
-  const CalibrationRefusal refusal = Calibrate(station, readings, made);
-  const GivenMeasurement& culprit = request.measurements[refusal.reading];
-  const std::string at = " at " + ShortestText(culprit.measurement.frequency) + " kHz";
-  switch (refusal.fault) {
-    case CalibrationFault::None:
-      break;
-    case CalibrationFault::BelowAntenna:
-      error = culprit.source + ": " +
-              (culprit.measurement.kind == MeasurementKind::Resistance
-                   ? "R=" + ShortestText(culprit.measurement.resistance) +
-                         " ohm is no more than the " + Ohms(refusal.ohms) + " the antenna alone has"
-                   : "P / I^2 = " + Ohms(refusal.other_ohms) + " is no more than the " +
-                         Ohms(refusal.ohms) + " the antenna and coil have") +
-              at + "; the ground loss would be negative";
-      return false;
-    case CalibrationFault::Disagree:
-      error = culprit.source + ": disagrees with " + request.measurements[refusal.other].source +
-              ": ground losses of " + Ohms(refusal.ohms) + " and " + Ohms(refusal.other_ohms) + at +
-              ", further apart than their errors allow; give the one to trust";
-      return false;
-  }
-  for (std::size_t i = 0, field = 0; i < readings.size(); ++i) {
-    if (readings[i].kind != MeasurementKind::FieldStrength) continue;
-    const FieldReading& reading = made.field[field++];
-    if (reading.distance <= reading.distance_limit) continue;
-    warning += (warning.empty() ? "warning: " : "; ") + request.measurements[i].source +
-               ": beyond " + Rounded(reading.distance_limit) +
-               " km the ground wave over soil type " + std::to_string(station.SoilType) +
-               " loses more than 1 dB at " + ShortestText(readings[i].frequency) +
-               " kHz, so the EMRP from this field strength is too low";
-  }
-  calibration = std::move(made);
-  return true;
-}
-
 int RunCalc(const Invocation& invocation, int /*workers*/, Output& out, std::string& error) {
   const OutputFormat* format = ReadFormat(invocation, kCalcFormat, "calc", error);
   if (format == nullptr) return kRefusedStatus;
@@ -316,7 +247,8 @@ int RunCalc(const Invocation& invocation, int /*workers*/, Output& out, std::str
   if (!ReadLimit(invocation, wanted.limit, error) ||
       !ReadCurrent(invocation, wanted.measured_current, error) ||
       !ReadDesignRequest(invocation.arguments, false, request, error) ||
-      !ReadCalibration(invocation, request, wanted.calibration, warning, error)) {
+      !ReadCalibration(invocation.Values(kMeasured.name), request, wanted.calibration, warning,
+                       error)) {
     return kRefusedStatus;
   }
   DesignRow row;
@@ -345,9 +277,12 @@ int RunSweepCommand(const Invocation& invocation, int workers, Output& out, std:
   DesignRequest request;
   RowRequest wanted;
   std::string warning;
-  if (!ReadChart(invocation, chart, error) ||
+  // The chart after the readings: with them, it may draw the calibrated figures.
+  if (!Together(invocation, kPlot, error) ||
       !ReadDesignRequest(invocation.arguments, true, request, error) ||
-      !ReadCalibration(invocation, request, wanted.calibration, warning, error)) {
+      !ReadCalibration(invocation.Values(kMeasured.name), request, wanted.calibration, warning,
+                       error) ||
+      !ReadChart(invocation, wanted, chart, error)) {
     return kRefusedStatus;
   }
   const int status = RunSweep(request, wanted, format, chart, workers, out, error);

@@ -1,6 +1,7 @@
 #include "cli/sweep.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -39,8 +40,8 @@ Plot EmptyPlot(const DesignRequest& request, const ChartRequest& chart) {
   plot.x_last = first.ValueAt(first.count() - 1);
   const SweepRange* second = request.swept.size() > 1 ? &request.swept[1].range : nullptr;
   for (std::size_t k = 0; k < chart.results.size(); ++k) {
-    const Figure& figure = *chart.results[k]->figure;
-    plot.results.push_back({std::string(figure.name), std::string(figure.unit)});
+    const Plottable& result = *chart.results[k];
+    plot.results.push_back({result.name, std::string(result.figure->unit)});
     for (std::size_t j = 0; j < (second ? second->count() : 1); ++j) {
       PlotCurve curve{k, ""};
       if (second) {
@@ -121,33 +122,55 @@ std::string_view NextPart(std::string_view& chunk) {
 
 }  // namespace
 
-const std::vector<Plottable>& Plottables() {
-  static const std::vector<Plottable> plottables = [] {
+namespace {
+
+// "Calibrated" as the middle of a name: "power radiated, calibrated".
+std::string GroupWords(const FigureGroup& group) {
+  std::string words(GroupOf(group.json).heading);
+  if (!words.empty())
+    words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  return words;
+}
+
+// Every figure that a sweep may write of each design, in output order.
+const std::vector<Plottable>& EveryPlottable() {
+  static const std::vector<Plottable> every = [] {
     std::vector<Plottable> all;
-    // Every figure that a sweep writes of each design.
     for (const FigureGroup& group : kFigureGroups) {
-      if (!Written(group, {})) continue;
       for (const Figure& figure : group.figures) {
-        all.push_back({&group, &figure, std::string(group.csv_prefix) + std::string(figure.key)});
+        std::string name(figure.name);
+        if (!group.csv_prefix.empty()) name += ", " + GroupWords(group);
+        all.push_back({&group, &figure, std::string(group.csv_prefix) + std::string(figure.key),
+                       std::move(name)});
       }
     }
     return all;
   }();
-  return plottables;
+  return every;
 }
 
-const Plottable* FindPlottable(std::string_view key) {
-  for (const Plottable& plottable : Plottables()) {
-    if (SameLetters(plottable.key, key)) return &plottable;
+}  // namespace
+
+std::vector<const Plottable*> Plottables(const RowRequest& wanted) {
+  std::vector<const Plottable*> written;
+  for (const Plottable& plottable : EveryPlottable()) {
+    if (Written(*plottable.group, wanted)) written.push_back(&plottable);
+  }
+  return written;
+}
+
+const Plottable* FindPlottable(std::string_view key, const RowRequest& wanted) {
+  for (const Plottable* plottable : Plottables(wanted)) {
+    if (SameLetters(plottable->key, key)) return plottable;
   }
   return nullptr;
 }
 
-std::string PlottableKeys() {
+std::string PlottableKeys(const RowRequest& wanted) {
   std::string keys;
-  for (const Plottable& plottable : Plottables()) {
+  for (const Plottable* plottable : Plottables(wanted)) {
     if (!keys.empty()) keys += ", ";
-    keys += plottable.key;
+    keys += plottable->key;
   }
   return keys;
 }

@@ -48,6 +48,8 @@ class FileSession {
   const std::optional<TypedDesign>& start() const { return start_; }
   const std::vector<OfferedEdits>& offers() const { return offers_; }
   const std::string& notice() const { return notice_; }
+  // The file's readings made at the station, as its "measured =" lines hold them.
+  const std::vector<MeasurementLine>& measurements() const { return loaded_.measurements; }
 
   // Asked at Q: whether saving `design` would write over a change made to
   // the file since it was read.

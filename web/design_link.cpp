@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/design_request.hpp"
+#include "cli/station_readings.hpp"
 #include "model/design_values.hpp"
 #include "text/shortest_number.hpp"
 
@@ -46,23 +47,37 @@ std::string DesignLink(const TypedDesign& typed) {
   return link;
 }
 
-std::optional<TypedDesign> DesignOfLink(std::string_view link, std::string& error) {
+std::optional<LinkedDesign> DesignOfLink(std::string_view link, std::string& error) {
   std::vector<std::string> arguments;
+  LinkedDesign linked;
   while (!link.empty()) {
     const std::size_t end = link.find('&');
-    arguments.emplace_back(link.substr(0, end));
-    if (arguments.back().find('=') == std::string::npos) {
-      error = "\"" + arguments.back() + "\" in the link is not X=VALUE, such as T=31";
+    const std::string_view item = link.substr(0, end);
+    link.remove_prefix(end == std::string_view::npos ? link.size() : end + 1);
+    const std::size_t equals = item.find('=');
+    if (equals == std::string_view::npos) {
+      error = "\"" + std::string(item) + "\" in the link is not X=VALUE, such as T=31";
       return std::nullopt;
     }
-    link.remove_prefix(end == std::string_view::npos ? link.size() : end + 1);
+    if (item.substr(0, equals) == kLinkReading) {
+      linked.readings.emplace_back(item.substr(equals + 1));
+    } else {
+      arguments.emplace_back(item);
+    }
   }
   DesignRequest request;
   if (!ReadDesignRequest(arguments, false, request, error)) {
     WordForALink(error);
     return std::nullopt;
   }
-  return request.base;
+  // Each reading as --measured reads it; whether they calibrate this design
+  // is the sweep panel's to say, as the design changes under them.
+  std::vector<GivenMeasurement> readings;
+  if (!ReadReadings(linked.readings, std::string(kLinkReading) + "=", readings, error)) {
+    return std::nullopt;
+  }
+  linked.design = request.base;
+  return linked;
 }
 
 }  // namespace varlock

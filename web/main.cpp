@@ -29,6 +29,16 @@ namespace {
 
 EM_JS(void, DesignShown, (const char* link), { Module.designShown(UTF8ToString(link)); });
 
+// The readings made at the station that the file or link started on holds,
+// one a line, for the sweep panel's field.
+EM_JS(void, ReadingsGivenAs, (const char* lines), { Module.readingsGiven(UTF8ToString(lines)); });
+
+void ReadingsGiven(const std::vector<std::string>& readings) {
+  std::string lines;
+  for (const std::string& reading : readings) lines += reading + "\n";
+  ReadingsGivenAs(lines.c_str());
+}
+
 // How the program ended: its status, a message for the page (may be empty),
 // and the design as its file would be saved (empty when there is none). The
 // saved text is decoded keeping a byte-order mark, which the file may begin with.
@@ -60,13 +70,21 @@ bool OpenStart(const std::vector<std::string>& arguments, Start& start, std::str
     start.file.emplace(arguments[1], start.policy);
     if (!start.file->Open(message)) return false;
     start.design = start.file->start();
+    std::vector<std::string> readings;
+    for (const MeasurementLine& line : start.file->measurements()) readings.push_back(line.text);
+    ReadingsGiven(readings);
     return true;
   }
   if (arguments.size() == 2 && arguments[0] == "--link") {
     std::string error;
-    start.design = DesignOfLink(arguments[1], error);
-    if (!start.design) message = "The link was not opened: " + error;
-    return start.design.has_value();
+    const std::optional<LinkedDesign> linked = DesignOfLink(arguments[1], error);
+    if (!linked) {
+      message = "The link was not opened: " + error;
+      return false;
+    }
+    start.design = linked->design;
+    ReadingsGiven(linked->readings);
+    return true;
   }
   return arguments.empty();
 }

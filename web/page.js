@@ -27,6 +27,11 @@
     keyTimes: [],      // from each key's event to its screen in the widget, in milliseconds
     firstScreen: 0,    // from navigation to the first screen in the widget, in milliseconds
     link: '',          // the design on the screen as its link, empty when there is none
+    readings: [],      // the readings at the station that the address carries after it
+    linkReading: '',   // their name in a link, from the program
+    address: '',       // the link in the address: the design's, then its readings
+    designChanged: null,  // told when the design on the screen changes (the sweep panel)
+    readingsGiven: null,  // told the readings of a file or link opened (the sweep panel)
   };
   window.varlockPage = page;
 
@@ -55,11 +60,27 @@
   let active = null;   // the run the keyboard goes to
   let pendingKey = 0;  // when the key being answered happened
 
-  // The address holds the design on the screen, and nothing when there is none.
-  function showLink(link) {
-    page.link = link;
-    history.replaceState(null, '', link ? '#' + link : location.pathname + location.search);
+  // The address holds the design on the screen and the readings made at the
+  // station, and nothing when there is no design. A reading keeps its commas
+  // and equals signs; a valid one has no "&" or "%" to encode.
+  function showAddress() {
+    const readings = page.readings.map((reading) =>
+      `&${page.linkReading}=${encodeURIComponent(reading).replace(/%2C/g, ',').replace(/%3D/g, '=')}`);
+    page.address = page.link ? page.link + page.readings.map((r) => `&${page.linkReading}=${r}`).join('') : '';
+    history.replaceState(null, '', page.link ? '#' + page.link + readings.join('')
+                                             : location.pathname + location.search);
   }
+  function showLink(link) {
+    const changed = link !== page.link;
+    page.link = link;
+    showAddress();
+    if (changed && page.designChanged) page.designChanged();
+  }
+  // The readings the address carries: those the sweep panel has taken.
+  page.carryReadings = (readings) => {
+    page.readings = readings;
+    showAddress();
+  };
 
   // A screen with no program behind it says so: dimmed, no cursor, and a key
   // pressed on it is answered with where to go on.
@@ -105,6 +126,11 @@
         });
       },
       designShown: showLink,
+      // Before the first screen of the file or link that holds them.
+      readingsGiven(lines) {
+        page.readings = lines.split('\n').filter(Boolean);
+        if (page.readingsGiven) page.readingsGiven(page.readings);
+      },
       programEnded(status, message, saved) {
         page.ended = { status, message, saved };
         $('message').textContent = message;
@@ -129,6 +155,7 @@
     }).then((instance) => {
       run.instance = instance;
       offerDesignValues(instance);
+      page.linkReading = instance.UTF8ToString(instance._varlock_link_reading());
       if (file) {
         // In a folder of its own under its own name, so that messages name it
         // as `varlock NAME` names it.
@@ -270,7 +297,7 @@
   }
   window.addEventListener('hashchange', () => {
     const link = linkOfAddress();
-    if (link && link !== page.link) startRun(['--link', link]);
+    if (link && link !== page.address) startRun(['--link', link]);
   });
 
   fit();

@@ -15,6 +15,7 @@
 
 #include "cli/design_request.hpp"
 #include "cli/exit_status.hpp"
+#include "cli/station_readings.hpp"
 #include "cli/sweep.hpp"
 #include "text/plain_text.hpp"
 
@@ -71,14 +72,19 @@ std::vector<std::string> Lines(std::string_view text) {
   return lines;
 }
 
-int Sweep(const char* arguments, const char* keys, std::string& error) {
+int Sweep(const char* arguments, const char* readings, const char* keys, std::string& warning,
+          std::string& error) {
   DesignRequest request;
-  if (!ReadDesignRequest(Lines(arguments), true, request, error)) return kRefusedStatus;
+  RowRequest wanted;
+  if (!ReadDesignRequest(Lines(arguments), true, request, error) ||
+      !ReadCalibration(Lines(readings), request, wanted.calibration, warning, error)) {
+    return kRefusedStatus;
+  }
   std::optional<ChartRequest> chart;
   for (const std::string& key : Lines(keys)) {
-    const Plottable* place = FindPlottable(key);
+    const Plottable* place = FindPlottable(key, wanted);
     if (place == nullptr) {
-      error = "--y " + key + ": not a result; the results are " + PlottableKeys();
+      error = "--y " + key + ": not a result; the results are " + PlottableKeys(wanted);
       return kRefusedStatus;
     }
     if (!chart) chart = ChartRequest{"/chart.svg", {}};
@@ -93,7 +99,7 @@ int Sweep(const char* arguments, const char* keys, std::string& error) {
       with_rows ? std::vector<SweepRows>{{FindOutputFormat("csv"), &csv},
                                          {FindOutputFormat("json"), &json}}
                 : std::vector<SweepRows>{{&kDesignLines, &lines}};
-  return RunSweep(request, {}, rows, chart, 1, error);
+  return RunSweep(request, wanted, rows, chart, 1, error);
 }
 
 std::string sweep_error;
@@ -104,13 +110,19 @@ std::string sweep_error;
 
 extern "C" {
 
-// The results a chart can draw, one a line: key, name and unit between tabs.
+// The results a chart can draw, one a line: key, name and unit between
+// tabs, then "readings" for those drawn only with readings made at the
+// station (the calibrated figures; a field strength's among them).
 EMSCRIPTEN_KEEPALIVE const char* varlock_plottables() {
   static const std::string list = [] {
+    varlock::RowRequest with_readings;
+    with_readings.calibration.emplace().field.emplace_back();
+    const std::vector<const varlock::Plottable*> always = varlock::Plottables();
     std::string lines;
-    for (const varlock::Plottable& plottable : varlock::Plottables()) {
-      lines += plottable.key + "\t" + std::string(plottable.figure->name) + "\t" +
-               std::string(plottable.figure->unit) + "\n";
+    for (const varlock::Plottable* plottable : varlock::Plottables(with_readings)) {
+      const bool always_drawn = std::find(always.begin(), always.end(), plottable) != always.end();
+      lines += plottable->key + "\t" + plottable->name + "\t" +
+               std::string(plottable->figure->unit) + (always_drawn ? "\n" : "\treadings\n");
     }
     return lines;
   }();
@@ -118,12 +130,17 @@ EMSCRIPTEN_KEEPALIVE const char* varlock_plottables() {
 }
 
 // Sweeps the designs of `arguments` (one X=VALUE or X=FROM:TO:STEP a line),
-// its chart of `keys` (one a line; none, no chart) written to /chart.svg.
-// Returns the command line's exit status; varlock_sweep_error then says why.
-EMSCRIPTEN_KEEPALIVE int varlock_sweep(const char* arguments, const char* keys) {
+// calibrated from `readings` (one a line, as --measured takes them), its
+// chart of `keys` (one a line; none, no chart) written to /chart.svg.
+// Returns the command line's exit status; varlock_sweep_error then says
+// why, or warns of a sweep that was made.
+EMSCRIPTEN_KEEPALIVE int varlock_sweep(const char* arguments, const char* readings,
+                                       const char* keys) {
   umask(022);  // the in-memory file system's own leaves the chart unreadable
   varlock::sweep_error.clear();
-  const int status = varlock::Sweep(arguments, keys, varlock::sweep_error);
+  std::string warning;
+  const int status = varlock::Sweep(arguments, readings, keys, warning, varlock::sweep_error);
+  if (status == 0) varlock::sweep_error = warning;
   if (!varlock::sweep_error.empty()) {
     varlock::sweep_error = varlock::OneLine("varlock sweep: " + varlock::sweep_error);
   }

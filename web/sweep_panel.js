@@ -19,6 +19,11 @@
     return /^[A-Za-z0-9_=:.,*+\/-]+$/.test(argument) ? argument : `'${argument.replace(/'/g, `'\\''`)}'`;
   }
 
+  // The readings of the field, one a line, blank lines left out.
+  function givenReadings() {
+    return $('readings').value.split('\n').map((line) => line.trim()).filter(Boolean);
+  }
+
   // What the panel asks for: the design values and ranges, the results to
   // draw, and the command that gives the same; or why it cannot be asked.
   function sweepRequest() {
@@ -37,10 +42,15 @@
     if ($('y-letter').value) stepped.push(`${$('y-letter').value}=${secondRange}`);
     const steppedLetters = stepped.map((pair) => pair[0]);
     const values = [...design.filter((pair) => !steppedLetters.includes(pair[0])), ...stepped];
-    const keys = [...document.querySelectorAll('#chart-keys input:checked')].map((box) => box.value);
+    const readings = givenReadings();
+    const offered = readings.length ? '#chart-keys, #calibrated-keys' : '#chart-keys';
+    const keys = [...document.querySelectorAll(offered)]
+      .flatMap((keys) => [...keys.querySelectorAll('input:checked')].map((box) => box.value));
     const chart = keys.length ? ['--plot', 'chart.svg', '--y', keys.join(',')] : [];
-    const command = ['varlock', 'sweep', ...values, ...chart, '--format', 'csv'].map(quoted).join(' ');
-    return { values, keys, command };
+    const measured = readings.flatMap((reading) => ['--measured', reading]);
+    const command = ['varlock', 'sweep', ...values, ...measured, ...chart, '--format', 'csv']
+      .map(quoted).join(' ');
+    return { values, readings, keys, command };
   }
 
   // The worker's script: the module's, as the page holds it, then the
@@ -166,7 +176,7 @@
         showProgress();
       } else if (data.done) {
         if (data.done.status === 0) show(data.done, request.command);
-        else message(data.done.error);
+        message(data.done.error);  // why it was refused, or a warning of the sweep made
         ended();
       } else if (data.failed) {
         message(`The sweep failed: ${data.failed}`);
@@ -179,7 +189,7 @@
       message(`The sweep failed: ${event.message || 'its worker stopped'}`);
       ended();
     };
-    worker.postMessage({ sweep: { values: request.values, keys: request.keys } });
+    worker.postMessage({ sweep: { values: request.values, readings: request.readings, keys: request.keys } });
   }
 
   $('sweep-form').addEventListener('submit', (event) => {
@@ -210,10 +220,11 @@
     ended();
   });
 
-  // The results a chart can draw, by their names, from the command line's own list.
+  // The results a chart can draw, by their names, from the command line's
+  // own list; those drawn only with readings are offered while there are some.
   prepare().then(({ plottables }) => {
     for (const line of plottables.split('\n').filter(Boolean)) {
-      const [key, name, unit] = line.split('\t');
+      const [key, name, unit, needs] = line.split('\t');
       const label = document.createElement('label');
       const box = document.createElement('input');
       box.type = 'checkbox';
@@ -221,9 +232,111 @@
       box.checked = key === 'bandwidth_kHz';
       label.title = key;
       label.append(box, ` ${name}${unit ? ` (${unit})` : ''}`);
-      $('chart-keys').append(label);
+      $(needs ? 'calibrated-keys' : 'chart-keys').append(label);
     }
     $('run-sweep').disabled = false;
     page.commandLineReady = true;
   }, () => {});  // said by prepare
+
+  // The calibrated figures of the design on the screen, from the command
+  // line's calc in an instance of the program of the panel's own: one design
+  // takes a moment, so it runs beside the page's keys. The figures' names,
+  // units and decimals are the program's.
+  page.calibrations = 0;  // calibrations shown, or refused, for tests
+  page.calibrated = null;  // the figures on show, as calc's JSON gives them
+  const calculator = compiled.then((module) => VarlockModule({
+    print: () => {},
+    printErr: () => {},
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    },
+  }));
+
+  function offerReadingForms(program) {
+    const forms = program.UTF8ToString(program._varlock_reading_forms());
+    for (const [fields, meaning] of forms.split('\n').filter(Boolean).map((line) => line.split('\t'))) {
+      const item = document.createElement('li');
+      const code = document.createElement('code');
+      code.textContent = fields;
+      item.append(code, `: ${meaning}`);
+      $('reading-forms').append(item);
+    }
+  }
+
+  function calibratedFigures(program) {
+    const lines = program.UTF8ToString(program._varlock_calibrated_figures()).split('\n').filter(Boolean);
+    const note = lines.pop();
+    const figures = lines.map((line) => {
+      const [key, name, unit, decimals] = line.split('\t');
+      return { key, name, unit, decimals: Number(decimals) };
+    });
+    return { figures, note };
+  }
+
+  function showCalibrated(table, calibrated) {
+    const rows = $('calibrated-figures');
+    rows.replaceChildren();
+    for (const figure of table.figures) {
+      if (!(figure.key in calibrated)) continue;
+      const row = rows.insertRow();
+      row.dataset.key = figure.key;
+      row.dataset.value = String(calibrated[figure.key]);
+      row.insertCell().textContent = figure.name;
+      const value = row.insertCell();
+      value.className = 'value';
+      value.textContent = Number(calibrated[figure.key]).toFixed(figure.decimals);
+      row.insertCell().textContent = figure.unit;
+      // Without a field strength, the power radiated is the current's upper bound.
+      row.insertCell().textContent =
+        figure.key === 'power_radiated_W' && !('screening_dB' in calibrated) ? table.note : '';
+    }
+  }
+
+  // Once for the design and readings of the moment: the figures, or why
+  // there are none, and the address carries the readings that were taken.
+  function calibrate(program, table) {
+    const readings = givenReadings();
+    const section = $('calibrated');
+    if (!readings.length || !page.link) {
+      section.hidden = true;
+      page.calibrated = null;
+      if (page.link) page.carryReadings([]);
+    } else {
+      const args = [...page.link.split('&'), ...readings.flatMap((reading) => ['--measured', reading]),
+                    '--format', 'json'];
+      const status = program.ccall('varlock_command', 'number', ['string'], [['calc', ...args].join('\n')]);
+      const said = program.UTF8ToString(program._varlock_command_error());
+      section.hidden = false;
+      $('calibrated-message').textContent = said;
+      $('calibrated-message').classList.toggle('refused', status !== 0);
+      if (status === 0) {
+        page.calibrated = JSON.parse(program.UTF8ToString(program._varlock_command_output())).calibrated;
+        showCalibrated(table, page.calibrated);
+        page.carryReadings(readings);
+      } else {
+        page.calibrated = null;
+        $('calibrated-figures').replaceChildren();
+      }
+    }
+    $('calibrated-keys').hidden = !readings.length;
+    page.calibrations += 1;
+  }
+
+  calculator.then((program) => {
+    offerReadingForms(program);
+    const table = calibratedFigures(program);
+    const again = () => calibrate(program, table);
+    page.designChanged = again;
+    page.readingsGiven = (readings) => {
+      $('readings').value = readings.join('\n');
+      again();
+    };
+    $('readings').addEventListener('input', again);
+    $('readings').value = page.readings.join('\n');  // of a link or file opened before
+    again();
+  }, (why) => {
+    $('calibrated').hidden = false;
+    $('calibrated-message').textContent = `The calibrated figures could not start: ${why && why.message || why}`;
+  });
 })();

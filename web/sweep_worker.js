@@ -3,9 +3,11 @@
 // (VarlockModule, put before this) and its compiled WebAssembly.
 //
 // From the page: {module}, the compiled program, first; then {sweep:
-// {values, keys}}. To the page: {ready: plottables}; {started: {designs,
-// withRows}}; {progress: rows} a few times a second; {done: {status, error,
-// svg, rows, csv, json}}, the rows as Blobs; {failed: message}.
+// {values, readings, keys}}, each reading as --measured takes it. To the
+// page: {ready: plottables}; {started: {designs, withRows}}; {progress:
+// rows} a few times a second; {done: {status, error, svg, rows, csv,
+// json}}, the rows as Blobs, error a warning when status is 0; {failed:
+// message}.
 //
 // The rows are gathered in pieces of a few megabytes, each made a Blob as it
 // fills, so the worker holds one piece at a time; a Blob of Blobs refers to
@@ -80,8 +82,9 @@ function sweep(request) {
   rows = 0;
   rowsFailure = '';
   reported = performance.now();
-  const status = program.ccall('varlock_sweep', 'number', ['string', 'string'],
-                               [request.values.join('\n'), request.keys.join('\n')]);
+  const status = program.ccall('varlock_sweep', 'number', ['string', 'string', 'string'],
+                               [request.values.join('\n'), request.readings.join('\n'),
+                                request.keys.join('\n')]);
   let error = program.UTF8ToString(program._varlock_sweep_error());
   if (rowsFailure) error += ` (${rowsFailure})`;
   let svg = '';

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -176,6 +177,51 @@ TEST(CalibrationThroughSweep, EveryRowIsCalibratedFromTheSameReadings) {
   EXPECT_NEAR(losses[2], 50, 1e-6);  // N = 30, as measured
   EXPECT_GT(losses[0], losses[2]);
   EXPECT_LT(losses[5], losses[2]);
+}
+
+// A chart draws the calibrated figures that the readings add to every row,
+// and none that they do not: the readings of --measured or of the design file.
+TEST(CalibrationThroughSweep, ItsChartDrawsTheCalibratedFiguresOfItsReadings) {
+  ScratchFolder folder;
+  std::string design;
+  for (const std::string& entry : kWorked) design += entry + "\n";
+  const std::string station = folder.Write("station.toml", design + "measured = f=137,R=50\n");
+  const std::string plain = folder.Write("plain.toml", design);
+  const std::string chart = folder / "chart.svg";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string keys;
+    bool drawn;
+  };
+  const std::vector<Case> cases{
+      {{plain, "--measured", "f=136,R=40"}, "calibrated_power_radiated_W,power_radiated_W", true},
+      {{station}, "calibrated_total_resistance_ohm", true},
+      {{plain, "--measured", "f=137,E=100,d=10,I=1.2"}, "calibrated_screening_dB", true},
+      {{plain, "--measured", "f=136,R=40"}, "calibrated_screening_dB", false},
+      {{plain}, "calibrated_power_radiated_W", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back() + " --y " + c.keys);
+    std::vector<std::string> arguments{"sweep", "F=100:200:10"};
+    arguments.insert(arguments.begin() + 1, c.arguments.begin(), c.arguments.end());
+    arguments.insert(arguments.end(), {"--plot", chart, "--y", c.keys});
+    std::filesystem::remove(chart);
+    const Outcome run = Varlock(arguments);
+    if (!c.drawn) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_THAT(run.error, ::testing::HasSubstr("is not a result; the results are "));
+      EXPECT_FALSE(std::filesystem::exists(chart));
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << run.error;
+    const std::string svg = testing::ReadWhole(chart);
+    // The legend tells the calibrated figure from the model's of the same name.
+    EXPECT_THAT(svg, ::testing::HasSubstr(", calibrated"));
+    if (c.keys.find(",power_radiated_W") != std::string::npos) {
+      EXPECT_THAT(svg, ::testing::HasSubstr("power radiated, calibrated"));
+      EXPECT_THAT(svg, ::testing::HasSubstr("power radiated ("));
+    }
+  }
 }
 
 TEST(CalibrationThroughCalc, AFieldStrengthTooFarAwayWarns) {
