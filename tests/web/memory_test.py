@@ -3,8 +3,9 @@ disk: each sweep keeps its rows for download, about half a gigabyte, and
 when the next sweep replaces them the browser lets them go, so the memory
 comes back to its level after each sweep instead of growing by a sweep's
 rows. Memory is what the browser's processes hold (the sum of their
-proportional set sizes, from /proc) and the Blob storage it pages to disk:
-the rows of a download live in the browser process, not in the page's.
+proportional set sizes, from /proc) and the Blob storage it pages to disk
+(Page.memory): the rows of a download live in the browser process, not in
+the page's.
 
     /usr/bin/python3 memory_test.py PAGE VARLOCK SOURCE_DIR [--keep-old-downloads]
 
@@ -47,49 +48,6 @@ fetch(arguments[0]).then(() => done(true), () => done(false));
 """
 
 
-def process_tree(root):
-    """The process root and all its descendants, from /proc."""
-    children = {}
-    for name in os.listdir("/proc"):
-        if not name.isdigit():
-            continue
-        try:
-            with open(f"/proc/{name}/stat") as stat:
-                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, ValueError, IndexError):
-            continue  # gone meanwhile
-        children.setdefault(parent, []).append(int(name))
-    tree, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        tree.append(pid)
-        todo += children.get(pid, [])
-    return tree
-
-
-def proportional_set_size(pid):
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as rollup:
-            for line in rollup:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1]) * 1024
-    except OSError:
-        pass  # gone meanwhile
-    return 0
-
-
-def blob_storage_on_disk(profile):
-    total = 0
-    for folder, _, files in os.walk(profile):
-        if "blob_storage" in folder.split(os.sep):
-            for name in files:
-                try:
-                    total += os.path.getsize(os.path.join(folder, name))
-                except OSError:
-                    pass
-    return total
-
-
 def megabytes(size):
     return f"{size / 1e6:.0f} MB"
 
@@ -110,12 +68,6 @@ class MemoryTest(unittest.TestCase):
     def tearDown(self):
         self.page.close()
 
-    def memory(self):
-        """Bytes the browser holds: its processes', started by the driver,
-        and its Blob storage on disk."""
-        tree = process_tree(self.driver.service.process.pid)
-        return sum(map(proportional_set_size, tree)) + blob_storage_on_disk(self.page.profile)
-
     def sweep(self):
         done = self.driver.execute_script("return window.varlockPage.sweepsDone")
         self.driver.execute_script(START_SWEEP, "F", LARGE_RANGE, "", "")
@@ -129,9 +81,9 @@ class MemoryTest(unittest.TestCase):
         return shown
 
     def test_memory_comes_back_to_its_level_after_each_large_sweep_is_replaced(self):
-        start = self.memory()
+        start = self.page.memory()
         first = self.sweep()
-        level = self.memory()
+        level = self.page.memory()
         # The measure sees the rows kept: else it could not see them kept too long.
         self.assertGreater(level - start, first["bytes"] / 2,
                            f"{megabytes(first['bytes'])} of rows kept, but the browser went from "
@@ -148,7 +100,7 @@ class MemoryTest(unittest.TestCase):
             seen = []
 
             def settled():
-                seen.append(self.memory())
+                seen.append(self.page.memory())
                 return seen[-1] <= ceiling
 
             try:
