@@ -2,8 +2,8 @@
 # Benchmarks of the web page: its size gzipped, the first screen after
 # navigation from disk (headless Chromium, cache off, median of 5), the time
 # from a key's event to its screen in the terminal widget over the worked
-# design typed 100 times, and a sweep of 10^4 designs with its chart in the
-# page against the native program on one core (median of 5 each); a sweep
+# design typed 100 times, and a sweep of 10^4 designs with its chart from the
+# sweep panel against the native program on one core (median of 5 each); a sweep
 # of 10^6 designs from the sweep panel, off the main thread, against the
 # native program on one core (median of 3 each), with the longest gap of a
 # main-thread heartbeat while it runs and the browser's memory. Writes its
@@ -82,8 +82,9 @@ rows = [
      f"{f['key_first10_median_ms']:.2f} ms over the first ten designs, "
      f"{f['key_last10_median_ms']:.2f} ms over the last ten ({growth:.2f} x)",
      verdict(f["key_p99_ms"] <= 16 and growth <= 1.25)),
-    ("a sweep with its chart", "10^4 designs (F 100 to 1099 kHz by 1, T 10 to 19 by 1) to CSV with a "
-     "chart of two results, in the page against the release program on one core, median of 5",
+    ("a sweep with its chart", "10^4 designs (F 100 to 1099 kHz by 1, T 10 to 19 by 1) with a chart of "
+     "two results, from the sweep panel's click to the chart shown, its rows kept as CSV and JSON "
+     "lines, against the release program on one core writing CSV, median of 5",
      "at most 10 x native", f"{f['sweep_ms']:.0f} ms against {f['native_sweep_ms']:.0f} ms: "
      f"{ratio:.1f} x", verdict(ratio <= 10)),
     ("a million designs off the main thread", "the sweep panel's sweep of F 100 to 200 kHz by 0.0001 "

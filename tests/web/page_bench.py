@@ -17,14 +17,16 @@ from sweep_panel_test import START_SWEEP
 from web_test import COMMAND_PROMPT, WORKED_LINK
 
 WORKED_KEYS = "E" + "31\r10\r10.4\r2\r25\r30\r30\r2\r50\r3300\r200\r137\r100\r"
-SWEEP = ["sweep", "H=10", "V=10.4", "J=2", "U=25", "N=30", "L=30", "D=2", "B=50", "S=3",
-         "C=300", "W=200", "P=100", "F=100:1099:1", "T=10:19:1",
-         "--plot", "/bench.svg", "--y", "bandwidth_kHz,power_radiated_W", "--format", "csv"]
 
-
+# Ten thousand designs, F along the axis and ten tops, with a chart of two results.
+SWEEP = ("F", "100:1099:1", "T", "10:19:1", ("bandwidth_kHz", "power_radiated_W"))
 # 1,000,001 designs, their rows kept for download, a chart of the bandwidth.
-PANEL_RANGE = "100:200:0.0001"
-SMALL_RANGE = "100:200:10"
+MILLION = ("F", "100:200:0.0001", "", "", ("bandwidth_kHz",))
+SMALL = ("F", "100:200:10", "", "", ("bandwidth_kHz",))
+
+CHOOSE_RESULTS = """
+for (const box of document.querySelectorAll('#chart-keys input')) box.checked = arguments[0].includes(box.value);
+"""
 
 # A heartbeat on the main thread, a timer every 10 ms and every animation
 # frame, from the Sweep button's click to the end of the sweep: the longest
@@ -55,68 +57,73 @@ requestAnimationFrame(frame);
 """
 
 
-def panel_sweeps(page, rounds):
-    """A million designs from the sweep panel, each after a small sweep:
-    their figures, the worst or the median of the rounds."""
-    page.open(WORKED_LINK)
-    page.wait(lambda: page.text().splitlines()[24].startswith(COMMAND_PROMPT), "the command prompt")
+def panel_sweep(page, sweep, sample=lambda: None):
+    """One sweep from the sweep panel, (x letter, x range, y letter, y
+    range, results drawn), with a heartbeat on the main thread: the sweep's
+    time and the longest gaps of the heartbeat, {ms, timer, frame}."""
     js = page.driver.execute_script
+    x_letter, x_range, y_letter, y_range, keys = sweep
+    js(CHOOSE_RESULTS, list(keys))
+    done = js("return window.varlockPage.sweepsDone")
+    js(HEARTBEAT + START_SWEEP, x_letter, x_range, y_letter, y_range)
 
-    def sweep(x_range, sample=lambda: None):
-        done = js("return window.varlockPage.sweepsDone")
-        js(START_SWEEP, "F", x_range, "", "")
+    def ended():
+        sample()
+        return js("return window.varlockPage.sweepsDone") > done
 
-        def ended():
-            sample()
-            return js("return window.varlockPage.sweepsDone") > done
+    page.wait(ended, f"the sweep of {x_letter}={x_range}", timeout=600)
+    message = js("return document.getElementById('sweep-message').textContent")
+    if message:
+        raise AssertionError(f"the sweep of {x_letter}={x_range}: {message}")
+    page.wait(lambda: js("return window.heartbeat.ms"), "the heartbeat to see the end")
+    return js("return window.heartbeat")
 
-        page.wait(ended, f"the sweep of F={x_range}", timeout=600)
-        message = js("return document.getElementById('sweep-message').textContent")
-        if message:
-            raise AssertionError(f"the sweep of F={x_range}: {message}")
 
+def million_sweeps(page, rounds):
+    """A million designs from the sweep panel, each after a small sweep,
+    with the browser's memory: their figures, the worst or the median of
+    the rounds."""
+    js = page.driver.execute_script
     times, timer_gaps, frame_gaps, before, peak, after, released, release_s = ([] for _ in range(8))
+    highest = []
     sampled = [0.0]
 
-    def sample(highest):
+    def sample():
         # Reading a process's memory map stalls it: twice a second at most.
         if time.monotonic() - sampled[0] >= 0.5:
             sampled[0] = time.monotonic()
-            highest.append(max(highest[-1], page.memory()))
+            highest.append(page.memory())
+
     for _ in range(rounds):
-        sweep(SMALL_RANGE)
+        panel_sweep(page, SMALL)
         before.append(page.memory())
-        highest = [before[-1]]
-        js(HEARTBEAT)
-        sweep(PANEL_RANGE, lambda: sample(highest))
-        page.wait(lambda: js("return window.heartbeat.ms"), "the heartbeat to see the end")
-        beat = js("return window.heartbeat")
+        highest[:] = [before[-1]]
+        beat = panel_sweep(page, MILLION, sample)
         rows = js("return window.varlockPage.sweep.rows")
         if rows != 1000001:
-            raise AssertionError(f"the sweep of F={PANEL_RANGE} gave {rows} rows")
+            raise AssertionError(f"the sweep of a million designs gave {rows} rows")
         times.append(beat["ms"])
         timer_gaps.append(beat["timer"])
         frame_gaps.append(beat["frame"])
         after.append(page.memory())
         peak.append(max(highest + [after[-1]]))
         kept = js("return window.varlockPage.sweep.csv.size + window.varlockPage.sweep.json.size")
-        sweep(SMALL_RANGE)
+        panel_sweep(page, SMALL)
         # The rows let go, once the collector has come for them.
         replaced = time.monotonic()
         page.wait(lambda: page.memory() <= before[-1] + kept / 10 or time.monotonic() - replaced > 60,
                   "the rows to be let go", timeout=120)
         released.append(page.memory())
         release_s.append(time.monotonic() - replaced)
-    mb = lambda values: statistics.median(values) / 1e6
     print(f"panel_sweeps={rounds}")
     print(f"panel_sweep_ms={statistics.median(times):.0f}")
     print(f"panel_heartbeat_timer_gap_ms={max(timer_gaps):.1f}")
     print(f"panel_heartbeat_frame_gap_ms={max(frame_gaps):.1f}")
     print(f"panel_rows_mb={kept / 1e6:.0f}")
-    print(f"panel_memory_before_mb={mb(before):.0f}")
+    print(f"panel_memory_before_mb={statistics.median(before) / 1e6:.0f}")
     print(f"panel_memory_peak_mb={max(peak) / 1e6:.0f}")
-    print(f"panel_memory_after_mb={mb(after):.0f}")
-    print(f"panel_memory_released_mb={mb(released):.0f}")
+    print(f"panel_memory_after_mb={statistics.median(after) / 1e6:.0f}")
+    print(f"panel_memory_released_mb={statistics.median(released) / 1e6:.0f}")
     print(f"panel_memory_released_s={max(release_s):.1f}")
 
 
@@ -160,16 +167,12 @@ def main():
         print(f"key_first10_median_ms={statistics.median(first):.2f}")
         print(f"key_last10_median_ms={statistics.median(last):.2f}")
 
-        sweeps = []
-        for _ in range(options.sweeps):
-            sweeps.append(page.driver.execute_script(
-                "const start = performance.now();"
-                "const result = window.varlockPage.runCommand(arguments[0]);"
-                "if (result.status !== 0) throw new Error(result.error);"
-                "return performance.now() - start;", SWEEP))
-        print(f"sweep_ms={statistics.median(sweeps):.1f}")
+        page.open(WORKED_LINK)
+        page.wait(lambda: page.text().splitlines()[24].startswith(COMMAND_PROMPT), "the command prompt")
+        sweeps = [panel_sweep(page, SWEEP) for _ in range(options.sweeps)]
+        print(f"sweep_ms={statistics.median(beat['ms'] for beat in sweeps):.1f}")
 
-        panel_sweeps(page, options.panel_sweeps)
+        million_sweeps(page, options.panel_sweeps)
     finally:
         page.close()
 
