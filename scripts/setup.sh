@@ -14,8 +14,8 @@
 #   fresh     the check on a never-touched machine: mmdebstrap, bubblewrap, tmux
 #   soak      the soak under valgrind: clang and valgrind
 #   web       the web page: the program's, emscripten, and npm for the terminal widget
-#   webtests  the web page's tests: the page's, and Chromium, its driver, selenium and
-#             poppler-utils (pdftotext reads the printed page)
+#   webtests  the web page's tests: the page's, and Chromium, its driver, selenium,
+#             poppler-utils (pdftotext reads the printed page) and Firefox ESR
 #
 # As root it runs apt-get itself, otherwise through sudo. Debian 12, Ubuntu 24.04.
 set -euo pipefail
@@ -32,7 +32,8 @@ packages_of() {
     soak) echo "$(packages_of clang) valgrind" ;;
     # A Node.js from elsewhere brings its own npm, and Debian's npm conflicts with it.
     web) echo "$(packages_of program) emscripten $(command -v npm >/dev/null || echo npm)" ;;
-    webtests) echo "$(packages_of web) chromium chromium-driver python3-selenium poppler-utils" ;;
+    webtests) echo "$(packages_of web) chromium chromium-driver python3-selenium poppler-utils" \
+      firefox-esr ;;
     *) return 1 ;;
   esac
 }

@@ -130,9 +130,59 @@ class Page:
         that address no longer gives anything."""
         return self.driver.execute_async_script(READ_DOWNLOAD, link_id)
 
+    def memory(self):
+        """Bytes the browser holds: its processes', all started by the
+        driver, and its Blob storage paged to disk. A download's rows live
+        in the browser process, so this counts them."""
+        tree = process_tree(self.driver.service.process.pid)
+        return sum(map(proportional_set_size, tree)) + blob_storage_on_disk(self.profile)
+
     def wait_text(self, row, text):
         return self.wait(lambda: self.text().splitlines()[row - 1].startswith(text),
                          f"row {row} to read {text!r}")
+
+
+def process_tree(root):
+    """The process root and all its descendants, from /proc."""
+    children = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, ValueError, IndexError):
+            continue  # gone meanwhile
+        children.setdefault(parent, []).append(int(name))
+    tree, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        tree.append(pid)
+        todo += children.get(pid, [])
+    return tree
+
+
+def proportional_set_size(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as rollup:
+            for line in rollup:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1]) * 1024
+    except OSError:
+        pass  # gone meanwhile
+    return 0
+
+
+def blob_storage_on_disk(profile):
+    total = 0
+    for folder, _, files in os.walk(profile):
+        if "blob_storage" in folder.split(os.sep):
+            for name in files:
+                try:
+                    total += os.path.getsize(os.path.join(folder, name))
+                except OSError:
+                    pass
+    return total
 
 
 def text_mode(ansi):

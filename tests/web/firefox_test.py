@@ -1,0 +1,140 @@
+"""The essentials of the web page in headless Firefox, opened from disk with
+no network: the page starts, the worked design typed in gives the native
+screen, and a sweep's CSV download is the native program's rows. Firefox is
+driven through WebDriver BiDi by puppeteer-core (firefox/driver.mjs, at the
+version firefox/package-lock.json pins, installed beside the page with npm
+ci), and the page is read with the same scripts as in Chromium.
+
+    /usr/bin/python3 firefox_test.py PAGE VARLOCK SOURCE_DIR
+"""
+
+import filecmp
+import json
+import os
+import shutil
+import subprocess
+import sys
+import unittest
+
+from page_driver import Page
+from sweep_panel_test import START_SWEEP
+from web_test import WORKED_KEYS, close_enough, native_picture
+
+PAGE, VARLOCK, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4]) if len(sys.argv) >= 4 else (None,) * 3
+DRIVER_FILES = ("package.json", "package-lock.json", ".npmrc", "driver.mjs")
+
+
+def installed_driver():
+    """The driver's folder beside the page, its packages as the lockfile pins them."""
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox")
+    folder = os.path.join(os.path.dirname(PAGE), "firefox-driver")
+    os.makedirs(folder, exist_ok=True)
+    fresh = all(os.path.exists(os.path.join(folder, name))
+                and filecmp.cmp(os.path.join(source, name), os.path.join(folder, name), shallow=False)
+                for name in DRIVER_FILES)
+    if not fresh or not os.path.isdir(os.path.join(folder, "node_modules", "puppeteer-core")):
+        for name in DRIVER_FILES:
+            shutil.copy(os.path.join(source, name), folder)
+        subprocess.run(["npm", "ci", "--ignore-scripts", "--no-audit", "--no-fund", "--silent"],
+                       cwd=folder, check=True)
+    return os.path.join(folder, "driver.mjs")
+
+
+class FirefoxDriver:
+    """The calls of selenium's driver that Page makes, answered by driver.mjs."""
+
+    def __init__(self, script):
+        firefox = shutil.which("firefox-esr") or shutil.which("firefox") or "/usr/bin/firefox-esr"
+        self.process = subprocess.Popen(["node", script, firefox], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+
+    def ask(self, request):
+        self.process.stdin.write(json.dumps(request) + "\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        if not line:
+            raise AssertionError("the Firefox driver stopped")
+        reply = json.loads(line)
+        if "error" in reply:
+            raise AssertionError(f"in Firefox: {reply['error']}")
+        return reply["value"]
+
+    def get(self, url):
+        self.ask({"get": url})
+
+    def execute_script(self, script, *arguments):
+        return self.ask({"script": script, "args": list(arguments)})
+
+    def execute_async_script(self, script, *arguments):
+        return self.ask({"script": script, "args": list(arguments), "async": True})
+
+    def quit(self):
+        self.process.stdin.close()
+        try:
+            self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class FirefoxPage(Page):
+    """One Firefox with the page open."""
+
+    def __init__(self, page_path, fragment=""):  # pylint: disable=super-init-not-called
+        self.driver = FirefoxDriver(installed_driver())
+        self.url = "file://" + os.path.abspath(page_path)
+        self.open(fragment)
+
+    def close(self):
+        self.driver.quit()
+
+
+class FirefoxTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.page = FirefoxPage(PAGE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.page.close()
+
+    def setUp(self):
+        self.page.open()
+
+    def js(self, script, *arguments):
+        return self.page.driver.execute_script(script, *arguments)
+
+    def test_the_page_starts_from_disk_on_the_title_page_asking_nothing_of_the_network(self):
+        self.page.wait_text(1, " Program Name: VARLOCK")
+        self.assertEqual(self.js("return location.protocol"), "file:")
+        self.assertEqual(self.js("return performance.getEntriesByType('resource').map(e => e.name)"), [])
+
+    def test_the_worked_design_typed_in_gives_the_native_screen(self):
+        self.page.type(WORKED_KEYS)
+        self.page.wait(lambda: self.page.text() == native_picture("kWorkedScreen"),
+                       f"the worked screen:\n{self.page.text()}")
+        self.assertEqual(self.page.colours(), native_picture("kWorkedColours"))
+
+    def test_a_sweep_gives_the_native_rows_as_csv(self):
+        self.page.type(WORKED_KEYS)
+        done = self.js("return window.varlockPage.sweepsDone")
+        self.js(START_SWEEP, "F", "100:200:10", "H", "8:12:2")
+        self.page.wait(lambda: self.js("return window.varlockPage.sweepsDone") > done, "the sweep to end")
+        self.assertEqual(self.js("return document.getElementById('sweep-message').textContent"), "")
+        command = self.js("return document.getElementById('command-line').textContent").split()
+        self.assertEqual(command[:2], ["varlock", "sweep"])
+        values = [argument for argument in command[2:] if "=" in argument]
+        native = subprocess.run([VARLOCK, "sweep", *values, "--format", "csv"], capture_output=True,
+                                text=True, check=True).stdout
+        page_rows = [row.split(",") for row in self.page.download("csv").splitlines()]
+        native_rows = [row.split(",") for row in native.splitlines()]
+        self.assertEqual(len(page_rows), 1 + 11 * 3)
+        self.assertEqual(len(page_rows), len(native_rows))
+        for page_row, native_row in zip(page_rows, native_rows):
+            self.assertEqual(len(page_row), len(native_row))
+            for a, b in zip(page_row, native_row):
+                self.assertTrue(close_enough(a, b), f"{a} against {b}")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)  # then the tests to run, if not all
