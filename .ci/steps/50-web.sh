@@ -33,3 +33,5 @@ echo "50-web: the number texts of $count doubles are the same in both builds"
 /usr/bin/python3 tests/web/typed_characters_test.py build/web/varlock.html
 /usr/bin/python3 tests/web/sweep_panel_test.py build/web/varlock.html build/dev/varlock .
 /usr/bin/python3 tests/web/readings_test.py build/web/varlock.html build/dev/varlock .
+/usr/bin/python3 tests/web/memory_test.py build/web/varlock.html build/dev/varlock .
+/usr/bin/python3 tests/web/firefox_test.py build/web/varlock.html build/dev/varlock .
