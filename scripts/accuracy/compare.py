@@ -363,6 +363,21 @@ def check_doc(path, tables, begin=BEGIN, end=END):
     return False
 
 
+def put_section(text, work, name, args, begin, end):
+    """A generated section into `work`/`name`, and as --update-doc and
+    --check-doc ask; then onto standard output. Exits 1 where the document
+    does not hold it."""
+    with open(os.path.join(work, name), "w") as f:
+        f.write(text)
+    if args.update_doc:
+        _, new = spliced(args.update_doc, text, begin, end)
+        with open(args.update_doc, "w") as f:
+            f.write(new)
+    if args.check_doc and not check_doc(args.check_doc, text, begin, end):
+        sys.exit(1)
+    sys.stdout.write(text)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--model", required=True, help="the built tools/model_figures")
