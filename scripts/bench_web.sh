@@ -4,7 +4,8 @@
 # from a key's event to its screen in the terminal widget over the worked
 # design typed 100 times, and a sweep of 10^4 designs with its chart from the
 # sweep panel against the native program on one core (median of 5 each); a sweep
-# of 10^6 designs from the sweep panel, off the main thread, against the
+# of 10^6 designs from the sweep panel, off the main thread (its chart alone,
+# when the page keeps the rows of fewer designs), against the
 # native program on one core (median of 3 each), with the longest gap of a
 # main-thread heartbeat while it runs and the browser's memory. Writes its
 # own section of docs/performance.md, between the two marker lines below,
@@ -68,6 +69,14 @@ def verdict(ok):
 size_kb = f["page_gzip_bytes"] / 1000
 ratio = f["sweep_ms"] / f["native_sweep_ms"]
 panel_ratio = f["panel_sweep_ms"] / f["native_panel_sweep_ms"]
+most = int(f["panel_most_designs_with_rows"])
+if most >= 1000001:
+    million_rows = "its rows kept as CSV and JSON lines"
+    million_shown = f"its chart and {f['panel_rows_mb'] / 1000:.2f} GB of rows on show"
+else:
+    million_rows = (f"its chart alone: the page keeps the rows of {most:,} designs at most, and "
+                    "says so as the sweep starts")
+    million_shown = "its chart on show
 growth = f["key_last10_median_ms"] / f["key_first10_median_ms"]
 rows = [
     ("page size", "build/web/varlock.html, gzip -9", "at most 400 KB",
@@ -88,7 +97,7 @@ rows = [
      "at most 10 x native", f"{f['sweep_ms']:.0f} ms against {f['native_sweep_ms']:.0f} ms: "
      f"{ratio:.1f} x", verdict(ratio <= 10)),
     ("a million designs off the main thread", "the sweep panel's sweep of F 100 to 200 kHz by 0.0001 "
-     "(1,000,001 designs) with a chart of the bandwidth, its rows kept as CSV and JSON lines, from the "
+     f"(1,000,001 designs) with a chart of the bandwidth, {million_rows}, from the "
      "click to the chart shown, against the release program on one core writing CSV, median of "
      f"{int(f['panel_sweeps'])} each", "at most 10 x native",
      f"{f['panel_sweep_ms'] / 1000:.1f} s against {f['native_panel_sweep_ms'] / 1000:.2f} s: "
@@ -99,8 +108,8 @@ rows = [
      f"{f['panel_heartbeat_frame_gap_ms']:.0f} ms",
      verdict(max(f["panel_heartbeat_timer_gap_ms"], f["panel_heartbeat_frame_gap_ms"]) <= 50)),
     ("memory of the million", "the browser's processes (their proportional set sizes) and its Blob "
-     "storage on disk: before the sweep, at its highest while it runs, with its chart and "
-     f"{f['panel_rows_mb'] / 1000:.2f} GB of rows on show, and once a small sweep has replaced it "
+     "storage on disk: before the sweep, at its highest while it runs, with "
+     f"{million_shown}, and once a small sweep has replaced it "
      "(medians, the highest the worst)", "within a few hundred MB of the page's own level",
      f"{f['panel_memory_before_mb']:.0f} MB before, {f['panel_memory_peak_mb']:.0f} MB at most, "
      f"{f['panel_memory_after_mb']:.0f} MB with it on show, {f['panel_memory_released_mb']:.0f} MB "

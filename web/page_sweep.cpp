@@ -23,9 +23,15 @@ namespace varlock {
 
 namespace {
 
-// The rows of larger sweeps are more than a browser keeps for a download
-// (about 1.4 KB a design as CSV and JSON): their chart alone is drawn.
-constexpr std::size_t kMostDesignsWithRows = 2'000'000;
+// The rows of a design as CSV and JSON lines together, as measured in the
+// browser over a sweep of a million designs (2.55 GB of rows).
+constexpr std::size_t kRowBytesPerDesign = 2'550;
+// The most the page keeps of a sweep's rows for their download: a few
+// hundred megabytes over the page's own level. Larger sweeps draw their
+// chart alone, and the panel says so as they start.
+constexpr std::size_t kMostRowBytes = 256'000'000;
+constexpr std::size_t kMostDesignsWithRows = kMostRowBytes / kRowBytesPerDesign;
+static_assert(kMostDesignsWithRows >= 100'001, "a sweep of 10^5 designs keeps its rows");
 
 EM_JS(void, SweepStarted, (double designs, int with_rows),
       { Module.sweepStarted(designs, !!with_rows); });
@@ -145,6 +151,12 @@ EMSCRIPTEN_KEEPALIVE int varlock_sweep(const char* arguments, const char* readin
     varlock::sweep_error = varlock::OneLine("varlock sweep: " + varlock::sweep_error);
   }
   return status;
+}
+
+// The most designs a sweep keeps the rows of, for their download; the
+// chart alone of larger ones is drawn.
+EMSCRIPTEN_KEEPALIVE double varlock_most_designs_with_rows() {
+  return static_cast<double>(varlock::kMostDesignsWithRows);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* varlock_sweep_error() {

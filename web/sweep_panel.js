@@ -68,7 +68,11 @@
         reject(new Error(why));
       };
       worker.onmessage = (event) => {
-        if (event.data.ready) resolve({ worker, plottables: event.data.ready });
+        if (event.data.ready) {
+          // The most designs whose rows are kept, for the page's tests.
+          page.mostDesignsWithRows = event.data.mostDesignsWithRows;
+          resolve({ worker, plottables: event.data.ready });
+        }
         else if (event.data.failed) failed(event.data.failed);
       };
       worker.onerror = (event) => {
@@ -160,6 +164,7 @@
 
   function run(worker, request) {
     running = { worker, designs: 0, rows: 0 };
+    let chartAlone = '';  // said as the sweep starts, and kept once it is shown
     setRunning(true);
     showProgress();
     worker.onmessage = (event) => {
@@ -167,8 +172,10 @@
       if (data.started) {
         running.designs = data.started.designs;
         if (!data.started.withRows) {
-          message(`The rows of ${counted(data.started.designs)} designs are more than the page ` +
-                  'keeps for a download: it draws their chart alone. The command above writes them.');
+          chartAlone = `The rows of ${counted(data.started.designs)} designs are more than the ` +
+                       'page keeps for a download: it draws their chart alone. The command above ' +
+                       'writes them.';
+          message(chartAlone);
         }
         showProgress();
       } else if (data.progress !== undefined) {
@@ -176,7 +183,9 @@
         showProgress();
       } else if (data.done) {
         if (data.done.status === 0) show(data.done, request.command);
-        message(data.done.error);  // why it was refused, or a warning of the sweep made
+        // Why it was refused, or a warning of the sweep made; else that its
+        // rows were not kept.
+        message(data.done.error || (data.done.status === 0 ? chartAlone : ''));
         ended();
       } else if (data.failed) {
         message(`The sweep failed: ${data.failed}`);

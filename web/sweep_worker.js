@@ -4,7 +4,7 @@
 //
 // From the page: {module}, the compiled program, first; then {sweep:
 // {values, readings, keys}}, each reading as --measured takes it. To the
-// page: {ready: plottables}; {started: {designs, withRows}}; {progress:
+// page: {ready: plottables, mostDesignsWithRows}; {started: {designs, withRows}}; {progress:
 // rows} a few times a second; {done: {status, error, svg, rows, csv,
 // json}}, the rows as Blobs, error a warning when status is 0; {failed:
 // message}.
@@ -117,7 +117,8 @@ onmessage = (event) => {
       sweepRows: rowsOut,
     }).then((instance) => {
       program = instance;
-      postMessage({ ready: instance.UTF8ToString(instance._varlock_plottables()) });
+      postMessage({ ready: instance.UTF8ToString(instance._varlock_plottables()),
+                    mostDesignsWithRows: instance._varlock_most_designs_with_rows() });
     }, (why) => postMessage({ failed: reason(why) }));
   } else if (message.sweep) {
     try {

@@ -1,6 +1,6 @@
 """The page's memory over four large sweeps in headless Chromium, opened from
-disk: each sweep keeps its rows for download, about half a gigabyte, and
-when the next sweep replaces them the browser lets them go, so the memory
+disk: each sweep keeps its rows for download, about a quarter of a
+gigabyte, near the most the page keeps, and when the next sweep replaces them the browser lets them go, so the memory
 comes back to its level after each sweep instead of growing by a sweep's
 rows. Memory is what the browser's processes hold (the sum of their
 proportional set sizes, from /proc) and the Blob storage it pages to disk
@@ -26,9 +26,10 @@ if KEEP_OLD_DOWNLOADS:
     sys.argv.remove("--keep-old-downloads")
 PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) >= 4 else None
 
-# 200,001 designs, with their rows kept for download.
-LARGE_RANGE = "100:200:0.0005"
-LARGE_DESIGNS = 200001
+# 100,001 designs, with their rows kept for download: within the most the
+# page keeps the rows of, which the test reads from the page.
+LARGE_RANGE = "100:200:0.001"
+LARGE_DESIGNS = 100001
 SWEEPS = 4
 
 # How long the memory of rows let go may take to come back.
@@ -59,6 +60,9 @@ class MemoryTest(unittest.TestCase):
         self.page.open(WORKED_LINK)
         self.page.wait(lambda: self.page.text().splitlines()[24].startswith(COMMAND_PROMPT),
                        "the command prompt")
+        most = self.page.wait(lambda: self.driver.execute_script(
+            "return window.varlockPage.mostDesignsWithRows"), "the most designs with rows")
+        self.assertLessEqual(LARGE_DESIGNS, most, "the sweep's rows would not be kept")
         if KEEP_OLD_DOWNLOADS:
             self.driver.execute_script("""
                 const offer = URL.createObjectURL;

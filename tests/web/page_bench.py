@@ -2,7 +2,7 @@
 scripts/bench_web.sh: the first screen after navigation, the time a key
 takes from its event to its screen, a sweep of ten thousand designs with
 its chart, and a sweep of a million designs from the sweep panel, off the
-main thread: its time, the longest gap of a main-thread heartbeat while it
+main thread, more than the page keeps the rows of, so its chart alone: its time, the longest gap of a main-thread heartbeat while it
 runs, and the browser's memory. Prints one "name=value" a line.
 
     /usr/bin/python3 page_bench.py PAGE [--designs N] [--loads N] [--sweeps N] [--panel-sweeps N]
@@ -13,15 +13,17 @@ import statistics
 import time
 
 from page_driver import Page
-from sweep_panel_test import START_SWEEP
+from sweep_panel_test import START_SWEEP, chart_alone
 from web_test import COMMAND_PROMPT, WORKED_LINK
 
 WORKED_KEYS = "E" + "31\r10\r10.4\r2\r25\r30\r30\r2\r50\r3300\r200\r137\r100\r"
 
 # Ten thousand designs, F along the axis and ten tops, with a chart of two results.
 SWEEP = ("F", "100:1099:1", "T", "10:19:1", ("bandwidth_kHz", "power_radiated_W"))
-# 1,000,001 designs, their rows kept for download, a chart of the bandwidth.
+# 1,000,001 designs, a chart of the bandwidth: more designs than the page
+# keeps the rows of, so the chart alone, and the panel says so.
 MILLION = ("F", "100:200:0.0001", "", "", ("bandwidth_kHz",))
+MILLION_DESIGNS = 1000001
 SMALL = ("F", "100:200:10", "", "", ("bandwidth_kHz",))
 
 CHOOSE_RESULTS = """
@@ -57,10 +59,11 @@ requestAnimationFrame(frame);
 """
 
 
-def panel_sweep(page, sweep, sample=lambda: None):
+def panel_sweep(page, sweep, sample=lambda: None, said=""):
     """One sweep from the sweep panel, (x letter, x range, y letter, y
     range, results drawn), with a heartbeat on the main thread: the sweep's
-    time and the longest gaps of the heartbeat, {ms, timer, frame}."""
+    time and the longest gaps of the heartbeat, {ms, timer, frame}. The
+    panel's message must then be `said`."""
     js = page.driver.execute_script
     x_letter, x_range, y_letter, y_range, keys = sweep
     js(CHOOSE_RESULTS, list(keys))
@@ -73,7 +76,7 @@ def panel_sweep(page, sweep, sample=lambda: None):
 
     page.wait(ended, f"the sweep of {x_letter}={x_range}", timeout=600)
     message = js("return document.getElementById('sweep-message').textContent")
-    if message:
+    if message != said:
         raise AssertionError(f"the sweep of {x_letter}={x_range}: {message}")
     page.wait(lambda: js("return window.heartbeat.ms"), "the heartbeat to see the end")
     return js("return window.heartbeat")
@@ -94,20 +97,23 @@ def million_sweeps(page, rounds):
             sampled[0] = time.monotonic()
             highest.append(page.memory())
 
+    most = js("return window.varlockPage.mostDesignsWithRows")
     for _ in range(rounds):
         panel_sweep(page, SMALL)
         before.append(page.memory())
         highest[:] = [before[-1]]
-        beat = panel_sweep(page, MILLION, sample)
+        beat = panel_sweep(page, MILLION, sample,
+                           said=chart_alone(MILLION_DESIGNS) if MILLION_DESIGNS > most else "")
         rows = js("return window.varlockPage.sweep.rows")
-        if rows != 1000001:
+        if rows != MILLION_DESIGNS:
             raise AssertionError(f"the sweep of a million designs gave {rows} rows")
         times.append(beat["ms"])
         timer_gaps.append(beat["timer"])
         frame_gaps.append(beat["frame"])
         after.append(page.memory())
         peak.append(max(highest + [after[-1]]))
-        kept = js("return window.varlockPage.sweep.csv.size + window.varlockPage.sweep.json.size")
+        kept = js("const sweep = window.varlockPage.sweep;"
+                  "return sweep.csv ? sweep.csv.size + sweep.json.size : 0")
         panel_sweep(page, SMALL)
         # The rows let go, once the collector has come for them.
         replaced = time.monotonic()
@@ -116,6 +122,7 @@ def million_sweeps(page, rounds):
         released.append(page.memory())
         release_s.append(time.monotonic() - replaced)
     print(f"panel_sweeps={rounds}")
+    print(f"panel_most_designs_with_rows={most}")
     print(f"panel_sweep_ms={statistics.median(times):.0f}")
     print(f"panel_heartbeat_timer_gap_ms={max(timer_gaps):.1f}")
     print(f"panel_heartbeat_frame_gap_ms={max(frame_gaps):.1f}")

@@ -22,6 +22,13 @@ PAGE, VARLOCK, SOURCE = (os.path.abspath(a) for a in sys.argv[1:4]) if len(sys.a
 
 # A million designs and one: long enough to watch and stop in any browser.
 BIG_RANGE = "100:200:0.0001"
+BIG_DESIGNS = 1000001
+
+
+def chart_alone(designs):
+    """What the panel says of a sweep whose rows it does not keep."""
+    return (f"The rows of {designs:,} designs are more than the page keeps for a download: it draws"
+            " their chart alone. The command above writes them.")
 
 # The panel's values set as a user sets them, then Sweep.
 START_SWEEP = """
@@ -43,6 +50,13 @@ ON_SHOW = """
 const $ = (id) => document.getElementById(id);
 return {chart: $('chart').innerHTML, command: $('command-line').textContent,
         csv: $('csv').href, json: $('json').href, downloads: !$('sweep-downloads').hidden};
+"""
+
+# The lines of the download behind a link, counted in the page.
+LINES_OFFERED = """
+const done = arguments[arguments.length - 1];
+fetch(document.getElementById(arguments[0]).href).then((answer) => answer.text())
+  .then((text) => done(text.split('\\n').length - 1), () => done(null));
 """
 
 # Nearly ten million designs, near the most that a sweep makes: their worker
@@ -95,6 +109,10 @@ class SweepPanelTest(unittest.TestCase):
         done = self.start(x_range, x_letter, y_letter, y_range)
         self.page.wait(lambda: self.js("return window.varlockPage.sweepsDone") > done,
                        f"the sweep of {x_letter}={x_range} to end", timeout=120)
+
+    def most_with_rows(self):
+        return self.page.wait(lambda: self.js("return window.varlockPage.mostDesignsWithRows"),
+                              "the most designs whose rows the page keeps")
 
     def wait_running(self):
         """Until the sweep under way has given some rows: their count."""
@@ -149,17 +167,20 @@ class SweepPanelTest(unittest.TestCase):
     def test_a_big_sweep_shows_progress_and_stop_keeps_the_last_chart(self):
         self.sweep("100:200:10")
         before = self.js(ON_SHOW)
+        self.assertGreater(BIG_DESIGNS, self.most_with_rows())
         self.start(BIG_RANGE)
         self.wait_running()
+        # Said while it runs, not only once it is shown.
+        self.assertEqual(self.message(), chart_alone(BIG_DESIGNS))
         self.assertTrue(self.js("""
             const $ = (id) => document.getElementById(id);
             return $('run-sweep').hidden && !$('stop-sweep').hidden && !$('sweep-progress').hidden;"""))
         self.assertIn("F=" + BIG_RANGE, self.js("return document.getElementById('command-line').textContent"))
-        self.page.wait(lambda: re.search(r"^[\d,]+ of 1,000,001 designs$", self.js(
+        self.page.wait(lambda: re.search(rf"^[\d,]+ of {BIG_DESIGNS:,} designs$", self.js(
             "return document.getElementById('sweep-count').textContent")), "the count of the designs")
 
         self.driver.find_element("id", "stop-sweep").click()
-        stopped = re.match(r"Stopped after ([\d,]+) of 1,000,001 designs", self.message())
+        stopped = re.match(rf"Stopped after ([\d,]+) of {BIG_DESIGNS:,} designs", self.message())
         self.assertTrue(stopped, self.message())
         self.assertLess(int(stopped.group(1).replace(",", "")), 1000001)
         self.assertFalse(self.js("return window.varlockPage.sweepRunning"))
@@ -174,6 +195,28 @@ class SweepPanelTest(unittest.TestCase):
         self.assertEqual(self.message(), "")
         self.assertEqual(len(self.page.download("csv").splitlines()), 1 + 3)
         self.assertNotEqual(self.js(ON_SHOW)["chart"], before["chart"])
+
+    def test_the_rows_are_kept_up_to_the_most_and_beyond_it_the_chart_alone(self):
+        most = self.most_with_rows()
+        for designs, kept in ((most, True), (most + 1, False)):
+            # F from 100 kHz by 0.001 kHz: as many designs as asked for.
+            x_range = f"100:{100 + (designs - 1) / 1000:.3f}:0.001"
+            with self.subTest(designs=designs):
+                self.start(x_range)
+                self.wait_running()
+                self.assertEqual(self.message(), "" if kept else chart_alone(designs))
+                self.page.wait(lambda: not self.js("return window.varlockPage.sweepRunning"),
+                               f"the sweep of F={x_range} to end", timeout=300)
+                self.assertEqual(self.message(), "" if kept else chart_alone(designs))
+                shown = self.js(ON_SHOW)
+                self.assertIn("F=" + x_range, shown["command"])
+                self.assertIn("<svg", shown["chart"])
+                self.assertEqual(shown["downloads"], kept)
+                self.assertEqual(self.js("return window.varlockPage.sweep.rows"), designs)
+                if kept:  # the lines of each download, counted in the page
+                    for link, header in (("csv", 1), ("json", 0)):
+                        self.assertEqual(self.driver.execute_async_script(LINES_OFFERED, link),
+                                         header + designs, link)
 
     def test_a_refused_sweep_keeps_the_last_chart_and_says_why(self):
         self.sweep("100:200:10")
