@@ -76,7 +76,7 @@ if most >= 1000001:
 else:
     million_rows = (f"its chart alone: the page keeps the rows of {most:,} designs at most, and "
                     "says so as the sweep starts")
-    million_shown = "its chart on show
+    million_shown = "its chart on show"
 growth = f["key_last10_median_ms"] / f["key_first10_median_ms"]
 rows = [
     ("page size", "build/web/varlock.html, gzip -9", "at most 400 KB",
