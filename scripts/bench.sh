@@ -26,6 +26,9 @@ echo "=== model benchmark"
 build/release/bench/model/model_bench --benchmark_out="$work/model.json" \
   --benchmark_out_format=json || status=1
 
+echo "=== text benchmark"
+build/release/bench/text/text_bench --benchmark_out="$work/text.json" \
+  --benchmark_out_format=json || status=1
 echo "=== pseudo-terminal benchmark"
 build/release/bench/pty/varlock_pty_bench "$@" | tee "$work/pty.txt" || status=1
 
@@ -196,7 +199,32 @@ programs are `bench/pty/echo_line.cpp` and `bench/pty/curses_screen.cpp`.
     return rows, text
 
 
-sections = [model_section(), pty_section()]
+def text_section():
+    path = os.path.join(work, "text.json")
+    medians = {}
+    if os.path.exists(path):
+        for run in json.load(open(path))["benchmarks"]:
+            if run.get("aggregate_name") == "median":
+                medians[run["run_name"].split("/")[0]] = run["real_time"], run["time_unit"]
+    ratio, today = None, "not measured: the text benchmark did not run"
+    if "AppendShortest" in medians and "FmtShortest" in medians:
+        (ours, unit), (theirs, _) = medians["AppendShortest"], medians["FmtShortest"]
+        ratio = ours / theirs
+        today = f"median {ours:.0f} {unit} against {theirs:.0f} {unit} per thousand values: " \
+                f"{ratio:.2f} x"
+    rows = [("`AppendShortest`",
+             "Google Benchmark, median of 15 repetitions, each writing the thousand values of "
+             "a spread like a sweep's rows, against {fmt}'s own shortest text of the same values",
+             "at most 1.5 x {fmt}'s text", today, verdict(ratio, 1.5))]
+    text = ["## `AppendShortest`", "",
+            "`build/release/bench/text/text_bench`, from `bench/text/shortest_number_bench.cpp`: "
+            "numbers in their shortest exact form, as every row of a sweep writes them, from "
+            "{fmt}'s public shortest text. The spread: figures from 1e-6 to 1e7, whole numbers, "
+            "and typed values of one or two decimals.", ""]
+    return rows, text
+
+
+sections = [model_section(), text_section(), pty_section()]
 
 cpu, cores, kernel, compiler, curses, vterm, commit, dirty, date = (
     open(os.path.join(work, "machine.txt")).read().split("\n")[:9])

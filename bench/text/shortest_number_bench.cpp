@@ -2,9 +2,12 @@
 // figures from micro to mega, whole numbers, and typed values of one or two
 // decimals. Each iteration writes every value of the spread once.
 #include <benchmark/benchmark.h>
+#include <fmt/compile.h>
+#include <fmt/format.h>
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,26 @@ void BM_AppendShortest(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendShortest)
     ->Name("AppendShortest/spread")
+    ->MinTime(0.05)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// {fmt}'s own shortest text of the same values, which AppendShortest starts
+// from: the floor it is measured against.
+void BM_FmtShortest(benchmark::State& state) {
+  const std::vector<double>& values = Spread();
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    for (const double value : values)
+      fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}"), value);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kSpread);
+}
+BENCHMARK(BM_FmtShortest)
+    ->Name("FmtShortest/spread")
     ->MinTime(0.05)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
