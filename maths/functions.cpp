@@ -17,14 +17,30 @@ double varlock_musl_hypot(double x, double y);
 
 namespace varlock::maths {
 
-double sin(double x) { return varlock_musl_sin(x); }
-double cos(double x) { return varlock_musl_cos(x); }
-double atan(double x) { return varlock_musl_atan(x); }
-double exp(double x) { return varlock_musl_exp(x); }
-double log(double x) { return varlock_musl_log(x); }
-double log10(double x) { return varlock_musl_log10(x); }
-double pow(double x, double y) { return varlock_musl_pow(x, y); }
-double hypot(double x, double y) { return varlock_musl_hypot(x, y); }
+double sin(double x) {
+  return varlock_musl_sin(x);
+}
+double cos(double x) {
+  return varlock_musl_cos(x);
+}
+double atan(double x) {
+  return varlock_musl_atan(x);
+}
+double exp(double x) {
+  return varlock_musl_exp(x);
+}
+double log(double x) {
+  return varlock_musl_log(x);
+}
+double log10(double x) {
+  return varlock_musl_log10(x);
+}
+double pow(double x, double y) {
+  return varlock_musl_pow(x, y);
+}
+double hypot(double x, double y) {
+  return varlock_musl_hypot(x, y);
+}
 
 // Scaled by the largest magnitude, in exact operations and sqrt alone.
 double hypot(double x, double y, double z) {

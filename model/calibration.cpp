@@ -39,7 +39,8 @@ GroundReading Combined(std::span<const Reading> readings) {
     log_ratio += w * maths::log(r.ratio);
     log_frequency += w * maths::log(r.frequency);
   }
-  return {maths::exp(log_frequency / weights), maths::exp(log_ratio / weights), 1 / std::sqrt(weights)};
+  return {maths::exp(log_frequency / weights), maths::exp(log_ratio / weights),
+          1 / std::sqrt(weights)};
 }
 
 // The exponent fitted to readings at two or more frequencies by weighted
@@ -174,7 +175,7 @@ GroundRatio GroundRatioAt(const Calibration& calibration, double kilohertz) {
     }
   }
   at.error = maths::hypot(nearest->error,
-                        calibration.exponent_spread * maths::log(kilohertz / nearest->frequency));
+                          calibration.exponent_spread * maths::log(kilohertz / nearest->frequency));
   return at;
 }
 

@@ -21,7 +21,7 @@ double OpenLineResistance(double leakage_resistance, double wire_resistance) {
 
 double RadialLogRatio(const DesignParameters& design) {
   return maths::log(2000 * design.RadialLength /
-                  std::sqrt(design.BurialDepth * design.RadialDiameter));
+                    std::sqrt(design.BurialDepth * design.RadialDiameter));
 }
 
 void ComputeRadialDcResistances(const DesignParameters& design, DesignResults& results) {

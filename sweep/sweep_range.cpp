@@ -145,7 +145,8 @@ SweepRange SweepRange::Parse(std::string_view text, std::string& error) {
       return {};
     }
     // As a difference of logarithms, since TO / FROM may overflow.
-    const double quotient = (maths::log(range.to_) - maths::log(range.from_)) / maths::log(range.factor_);
+    const double quotient =
+        (maths::log(range.to_) - maths::log(range.from_)) / maths::log(range.factor_);
     if (!(quotient < kMostDesigns)) {
       error = TooMany(quotient + 1);
       return {};

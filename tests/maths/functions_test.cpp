@@ -30,12 +30,24 @@ struct OneArgument {
   bool geometric;
 };
 
-double LibrarySin(double x) { return std::sin(x); }
-double LibraryCos(double x) { return std::cos(x); }
-double LibraryAtan(double x) { return std::atan(x); }
-double LibraryExp(double x) { return std::exp(x); }
-double LibraryLog(double x) { return std::log(x); }
-double LibraryLog10(double x) { return std::log10(x); }
+double LibrarySin(double x) {
+  return std::sin(x);
+}
+double LibraryCos(double x) {
+  return std::cos(x);
+}
+double LibraryAtan(double x) {
+  return std::atan(x);
+}
+double LibraryExp(double x) {
+  return std::exp(x);
+}
+double LibraryLog(double x) {
+  return std::log(x);
+}
+double LibraryLog10(double x) {
+  return std::log10(x);
+}
 
 // Both are within one unit in the last place of the true value, so never
 // more than two apart; a wrong table or a function under the wrong name is
@@ -56,7 +68,8 @@ TEST(MathsFunctions, AgreeWithTheCLibraryToTwoUnitsInTheLastPlace) {
   for (const OneArgument& c : cases) {
     for (int i = 0; i <= kSteps; ++i) {
       const double t = static_cast<double>(i) / kSteps;
-      const double x = c.geometric ? c.low * std::pow(c.high / c.low, t) : c.low + (c.high - c.low) * t;
+      const double x =
+          c.geometric ? c.low * std::pow(c.high / c.low, t) : c.low + (c.high - c.low) * t;
       ASSERT_LE(UnitsApart(c.ours(x), c.library(x)), 2) << c.name << "(" << x << ")";
     }
   }
