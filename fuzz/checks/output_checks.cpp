@@ -59,7 +59,11 @@ void CheckDelimited(std::string_view text, Designs designs) {
       if (field.empty()) {
         Check(!std::isfinite(value), "an empty field is a value that is not finite");
       } else {
-        Check(Same(Number(field), value), "a row holds the model's exact values");
+        // A typed -0 is written as 0, so the design read back from the row
+        // may give a zero the other sign: zeros agree whatever their sign.
+        const double written = Number(field);
+        Check(Same(written, value) || (written == 0 && value == 0),
+              "a row holds the model's exact values");
       }
     }
   }

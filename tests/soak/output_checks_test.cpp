@@ -53,6 +53,13 @@ TEST(OutputChecks, EveryFormatHasOneThatPassesItsOutput) {
   }
 }
 
+// A power typed as -0 is written as 0, and its powers come out -0: the row
+// still holds the model's values for the design it shows.
+TEST(OutputChecks, ARowOfATypedMinusZeroPasses) {
+  const OutputCheck* check = FindOutputCheck(*FindOutputFormat("csv"));
+  check->check(checks::Run({"calc", "--format", "csv", "P=-0", "T=0", "N=0.5"}), Designs::One);
+}
+
 // One fault each: a digit of a result changed, a row cut short, a JSON
 // object cut off, a report without its warnings.
 TEST(OutputChecksDeathTest, EndTheProcessOnAPlantedFault) {
