@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "maths/functions.hpp"
+#include "model/maths/functions.hpp"
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"
 

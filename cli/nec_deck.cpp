@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "maths/functions.hpp"
 #include "model/design_values.hpp"
 #include "model/elementary.hpp"
+#include "model/maths/functions.hpp"
 #include "model/nec_reactance.hpp"
 #include "text/fixed_point.hpp"
 #include "text/number_grammar.hpp"

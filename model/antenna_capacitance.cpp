@@ -1,6 +1,6 @@
 #include "model/antenna_capacitance.hpp"
 
-#include "maths/functions.hpp"
+#include "model/maths/functions.hpp"
 
 namespace varlock {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "maths/functions.hpp"
 #include "model/evaluate_design.hpp"
+#include "model/maths/functions.hpp"
 
 namespace varlock {
 

@@ -1,6 +1,6 @@
 #include "model/elementary.hpp"
 
-#include "maths/functions.hpp"
+#include "model/maths/functions.hpp"
 
 namespace varlock {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "maths/functions.hpp"
 #include "model/antenna_capacitance.hpp"
 #include "model/coil_capacitance.hpp"
 #include "model/elementary.hpp"
+#include "model/maths/functions.hpp"
 #include "model/radial_dc.hpp"
 #include "model/radial_impedance.hpp"
 #include "model/wire_resistance.hpp"

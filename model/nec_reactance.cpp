@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "maths/functions.hpp"
 #include "model/design_results.hpp"
 #include "model/elementary.hpp"
 #include "model/evaluate_design.hpp"
+#include "model/maths/functions.hpp"
 
 namespace varlock {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "maths/functions.hpp"
 #include "model/elementary.hpp"
+#include "model/maths/functions.hpp"
 #include "model/radial_dc.hpp"
 #include "model/wire_resistance.hpp"
 

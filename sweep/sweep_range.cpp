@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "maths/functions.hpp"
+#include "model/maths/functions.hpp"
 #include "text/fixed_point.hpp"
 #include "text/number_grammar.hpp"
 #include "text/shortest_number.hpp"

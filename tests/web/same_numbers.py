@@ -167,7 +167,7 @@ def record(path, results, commit):
              f"{time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, commit {commit}: each command "
              "run by the native `varlock` and by the page's build of the same command line under "
              "node, their output and charts compared byte for byte. Both builds compute the "
-             "elementary functions with the same code (`maths/`), so the page's figures are the "
+             "elementary functions with the same code (`model/maths/`), so the page's figures are the "
              "native ones to the last digit, not only to some number of digits.", "",
              "| command | designs | result |", "|---|---|---|"]
     for what, arguments, designs, faults in results:

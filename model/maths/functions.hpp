@@ -1,5 +1,5 @@
 // The elementary functions of every figure, the same in every build: musl's
-// portable code (maths/musl) compiled into the native program and the web
+// portable code (model/maths/musl) compiled into the native program and the web
 // page alike, where each would otherwise call its own C library and differ
 // from the other in the last bits. sqrt, floor, ceil and fabs are exact
 // everywhere and stay <cmath>'s.

@@ -1,11 +1,11 @@
-#include "maths/functions.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "model/maths/functions.hpp"
 
 namespace varlock {
 namespace {

@@ -1,9 +1,9 @@
-#include "maths/functions.hpp"
+#include "model/maths/functions.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-// musl's functions, renamed by maths/musl/names.h.
+// musl's functions, renamed by model/maths/musl/names.h.
 extern "C" {
 double varlock_musl_sin(double x);
 double varlock_musl_cos(double x);
