@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-// musl's functions, renamed by model/maths/musl/names.h.
+// musl's functions, renamed by model/maths/musl/names.h: C names, as musl
+// spells them.
+// NOLINTBEGIN(readability-identifier-naming)
 extern "C" {
 double varlock_musl_sin(double x);
 double varlock_musl_cos(double x);
@@ -14,6 +16,7 @@ double varlock_musl_log10(double x);
 double varlock_musl_pow(double x, double y);
 double varlock_musl_hypot(double x, double y);
 }
+// NOLINTEND(readability-identifier-naming)
 
 namespace varlock::maths {
 

@@ -8,6 +8,7 @@ refused with its message, and the design link carries the readings.
 
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -75,6 +76,7 @@ class ReadingsTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.page.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def js(self, script, *arguments):
         return self.driver.execute_script(script, *arguments)

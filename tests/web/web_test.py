@@ -8,6 +8,7 @@ not one network request.
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -59,6 +60,7 @@ class WebPageTest(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.page.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def setUp(self):
         self.page.open()
